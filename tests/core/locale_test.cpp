@@ -1,0 +1,50 @@
+// The core must not look at the C or C++ global locale: the window hands it
+// the separators, and the reading knows the point alone.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <string>
+
+#include "koers/amount.h"
+#include "koers/conversion.h"
+
+namespace koers {
+namespace {
+
+struct OddPunctuation : std::numpunct<char> {
+    char do_decimal_point() const override { return '?'; }
+    char do_thousands_sep() const override { return '~'; }
+    std::string do_grouping() const override { return "\1"; }
+};
+
+class OddGlobalLocale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::locale::global(std::locale(std::locale::classic(), new OddPunctuation));
+        // A C locale with a decimal comma, where the machine has one.
+        for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
+            if (std::setlocale(LC_ALL, name) != nullptr) break;
+    }
+    void TearDown() override {
+        std::setlocale(LC_ALL, "C");
+        std::locale::global(previous_);
+    }
+
+private:
+    std::locale previous_;
+};
+
+TEST_F(OddGlobalLocale, ReadingWritingAndConvertingIgnoreIt) {
+    EXPECT_EQ(readAmount("1234.5"), 1234.5);
+    EXPECT_EQ(readAmount("12,5"), 12.0);
+    EXPECT_EQ(formatAmount(1234567.125, {}), "1,234,567.13");
+    EXPECT_EQ(formatAmount(-0.5, {",", "."}), "-0,50");
+    const auto writes = convertFromRow(euroRow(), enterKey, "1", {});
+    ASSERT_EQ(writes.size(), 11u);
+    EXPECT_EQ(writes[6].text, "1,936.27");
+    EXPECT_EQ(writes[9].text, "0.79");
+}
+
+}  // namespace
+}  // namespace koers
