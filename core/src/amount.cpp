@@ -1,8 +1,10 @@
 #include "koers/amount.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace koers {
@@ -69,23 +71,48 @@ double readAmount(std::string_view text) {
     return value;
 }
 
-std::string formatAmount(double figure, const Separators& separators) {
-    // Room for the largest double's 309 whole digits, the point, three
-    // decimals and a carry digit in front.
-    std::array<char, 320> digits{};
+namespace {
+
+// Below this magnitude the figure in cents, plus or minus a half, is held
+// exactly by a double, so the rounding can be settled with two fused
+// multiply-adds instead of a full decimal expansion.
+constexpr double exactCentsLimit = 0x1p52 / 100.0;
+
+// The magnitude brought to whole cents, halves up, from its exact value.
+std::uint64_t roundToCents(double magnitude) {
+    double cents = std::floor(magnitude * 100.0 + 0.5);
+    // The sign of a correctly rounded fma is the sign of the exact difference.
+    if (std::fma(magnitude, 100.0, -(cents - 0.5)) < 0.0) cents -= 1.0;
+    else if (std::fma(magnitude, 100.0, -(cents + 0.5)) >= 0.0) cents += 1.0;
+    return static_cast<std::uint64_t>(cents);
+}
+
+// The whole digits and the two decimals of the magnitude, rounded; written
+// into a buffer that outlives the views.
+struct Rounded {
+    std::string_view whole;
+    std::string_view cents;
+};
+
+Rounded roundMagnitude(double magnitude, std::array<char, 320>& digits) {
     char* const first = digits.data() + 1;
-    const double magnitude = std::fabs(figure);
-    const bool tie = isHalfCent(magnitude);
+    char* const limit = digits.data() + digits.size();
+    if (magnitude < exactCentsLimit) {
+        const std::uint64_t cents = roundToCents(magnitude);
+        char* end = std::to_chars(first, limit, cents / 100).ptr;
+        const auto fraction = static_cast<char>(cents % 100);
+        end[0] = static_cast<char>('0' + fraction / 10);
+        end[1] = static_cast<char>('0' + fraction % 10);
+        return {{first, static_cast<std::size_t>(end - first)}, {end, 2}};
+    }
     // to_chars rounds the exact value correctly but sends ties to even; a tie
     // is written exactly with three decimals and rounded up by hand.
-    auto [last, ec] = std::to_chars(first, digits.data() + digits.size(), magnitude,
-                                    std::chars_format::fixed, tie ? 3 : 2);
-    if (ec != std::errc{}) return {};
+    const bool tie = isHalfCent(magnitude);
+    char* last = std::to_chars(first, limit, magnitude, std::chars_format::fixed, tie ? 3 : 2).ptr;
     char* start = first;
     if (tie) {
         --last;  // the 5
-        char* p = last - 1;
-        for (;; --p) {
+        for (char* p = last - 1;; --p) {
             if (p < first) {
                 *p = '1';
                 start = p;
@@ -99,25 +126,34 @@ std::string formatAmount(double figure, const Separators& separators) {
             *p = '0';
         }
     }
+    const auto point = static_cast<std::size_t>(last - start) - 3;
+    return {{start, point}, {start + point + 1, 2}};
+}
 
-    const std::string_view written(start, static_cast<std::size_t>(last - start));
-    const std::size_t point = written.size() - 3;
-    const std::string_view whole = written.substr(0, point);
-    const std::string_view cents = written.substr(point + 1);
+}  // namespace
+
+std::string formatAmount(double figure, const Separators& separators) {
+    // Room for the largest double's 309 whole digits, the point, three
+    // decimals and a carry digit in front.
+    std::array<char, 320> digits;
+    const auto [whole, cents] = roundMagnitude(std::fabs(figure), digits);
     const bool isZero = whole == "0" && cents == "00";
+    const bool minus = std::signbit(figure) && !isZero;
 
-    std::string out;
     const std::size_t groups = (whole.size() - 1) / 3;
-    out.reserve(1 + whole.size() + groups * separators.group.size() + separators.decimal.size() + 2);
-    if (std::signbit(figure) && !isZero) out.push_back('-');
-    std::size_t lead = whole.size() - groups * 3;
-    out.append(whole.substr(0, lead));
+    std::string out(std::size_t{minus} + whole.size() + groups * separators.group.size() +
+                        separators.decimal.size() + 2,
+                    '\0');
+    char* p = out.data();
+    if (minus) *p++ = '-';
+    const std::size_t lead = whole.size() - groups * 3;
+    p = std::copy_n(whole.data(), lead, p);
     for (std::size_t i = lead; i < whole.size(); i += 3) {
-        out.append(separators.group);
-        out.append(whole.substr(i, 3));
+        p = std::copy(separators.group.begin(), separators.group.end(), p);
+        p = std::copy_n(whole.data() + i, 3, p);
     }
-    out.append(separators.decimal);
-    out.append(cents);
+    p = std::copy(separators.decimal.begin(), separators.decimal.end(), p);
+    std::copy_n(cents.data(), 2, p);
     return out;
 }
 

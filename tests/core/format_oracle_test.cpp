@@ -77,7 +77,7 @@ std::string oracle(double figure) {
 TEST(FormatAmountOracle, MatchesExactRoundingOverManyMagnitudesAndBothSigns) {
     std::mt19937_64 random(20261220);
     std::uniform_real_distribution<double> decade(-6.0, 22.0);
-    std::uniform_int_distribution<std::int64_t> eighths(0, std::int64_t{1} << 40);
+    std::uniform_int_distribution<std::int64_t> eighths(0, std::int64_t{1} << 50);
     std::bernoulli_distribution negative(0.5);
     for (int i = 0; i < 20000; ++i) {
         double figure = std::pow(10.0, decade(random));
