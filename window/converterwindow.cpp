@@ -1,0 +1,146 @@
+#include "converterwindow.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLocale>
+
+#include "amountbox.h"
+#include "picturebox.h"
+
+namespace {
+
+constexpr QRect windowRect{88, 45, 364, 420};
+constexpr int rowPitch = 32;
+
+// Where the controls of the row at a position (1 at the top) stand.
+QRect pictureRect(int position) { return {8, 8 + rowPitch * (position - 1), 33, 33}; }
+QRect labelRect(int position) { return {56, 16 + rowPitch * (position - 1), 185, 17}; }
+QRect boxRect(int position) { return {248, 16 + rowPitch * (position - 1), 105, 19}; }
+constexpr QRect bannerRect{8, 400, 345, 17};
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::size_t indexOf(const koers::CurrencyRow& row) {
+    return static_cast<std::size_t>(koers::positionOf(row) - 1);
+}
+
+// The written amounts take the separators of the user's regional settings,
+// looked up once as the window opens.
+koers::Separators regionalSeparators() {
+    const QLocale locale = QLocale::system();
+    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+// The platform's user-interface font, narrowed only as far as needed for
+// every caption to fit its label whole: a label's width is fixed, and some
+// desktops' default fonts run wider than the one the layout was made for.
+QFont fittedFont(QFont font) {
+    const auto fits = [](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        for (const koers::CurrencyRow& row : koers::currencyTable)
+            if (metrics.horizontalAdvance(fromUtf8(row.caption)) > labelRect(1).width() ||
+                metrics.height() > labelRect(1).height())
+                return false;
+        return true;
+    };
+    for (const int stretch : {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed}) {
+        font.setStretch(stretch);
+        if (fits(font)) return font;
+    }
+    while (!fits(font) && font.pointSizeF() > 6.0) font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
+}  // namespace
+
+ConverterWindow::ConverterWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      separators_(regionalSeparators()) {
+    setObjectName("Form1");
+    setWindowTitle("Koersdraaier ver. 2.1");
+    setGeometry(windowRect);
+    setFixedSize(windowRect.size());
+    setFont(fittedFont(font()));
+
+    for (const koers::CurrencyRow& row : koers::currencyTable) {
+        const int position = koers::positionOf(row);
+        const QString caption = fromUtf8(row.caption);
+
+        auto* picture = new PictureBox(this);
+        picture->setObjectName(fromUtf8(row.pictureName));
+        picture->setGeometry(pictureRect(position));
+        pictures_[indexOf(row)] = picture;
+
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(fromUtf8(row.labelName));
+        label->setGeometry(labelRect(position));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        if (&row == &koers::euroRow()) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+            label->setPalette(palette);
+        }
+
+        auto* box = new AmountBox(this);
+        box->setObjectName(fromUtf8(row.boxName));
+        box->setGeometry(boxRect(position));
+        box->replaceText(fromUtf8(row.initialText));
+        box->setAccessibleName(caption);
+        label->setBuddy(box);
+        connect(box, &AmountBox::characterTyped, this,
+                [this, &row](std::uint16_t code) { characterTyped(row, code); });
+        boxes_[indexOf(row)] = box;
+    }
+
+    auto* banner = new QLabel("Gemaakt door het Koersdraaier-team, 2026", this);
+    banner->setObjectName("Label12");
+    banner->setGeometry(bannerRect);
+    banner->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    banner->setAutoFillBackground(true);
+    QPalette bannerPalette = banner->palette();
+    bannerPalette.setColor(QPalette::Window, QColor(192, 192, 192));
+    bannerPalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    banner->setPalette(bannerPalette);
+
+    // Neighbouring pictures overlap by one pixel row; each lower picture lies
+    // in front, so the GRD picture covers the euro picture's top row.
+    for (int position = 1; position <= 10; ++position) picture(koers::rowAt(position))->raise();
+    picture(koers::euroRow())->raise();
+    picture(*koers::rowByBoxName("Text12"))->raise();
+
+    // The focus runs through the boxes Text1 to Text11, the pictures
+    // Picture1 to Picture11, then Text12 and Picture12.
+    std::vector<QWidget*> focusOrder;
+    for (int number = 1; number <= 11; ++number)
+        focusOrder.push_back(findChild<AmountBox*>(QString("Text%1").arg(number)));
+    for (int number = 1; number <= 11; ++number)
+        focusOrder.push_back(findChild<PictureBox*>(QString("Picture%1").arg(number)));
+    focusOrder.push_back(findChild<AmountBox*>("Text12"));
+    focusOrder.push_back(findChild<PictureBox*>("Picture12"));
+    for (std::size_t i = 0; i + 1 < focusOrder.size(); ++i)
+        setTabOrder(focusOrder[i], focusOrder[i + 1]);
+    setTabOrder(focusOrder.back(), focusOrder.front());
+    focusOrder.front()->setFocus();
+}
+
+AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const { return boxes_[indexOf(row)]; }
+
+PictureBox* ConverterWindow::picture(const koers::CurrencyRow& row) const {
+    return pictures_[indexOf(row)];
+}
+
+std::string ConverterWindow::text(const koers::CurrencyRow& row) const {
+    return box(row)->text().toStdString();
+}
+
+void ConverterWindow::replaceText(const koers::CurrencyRow& row, const std::string& text) {
+    box(row)->replaceText(fromUtf8(text));
+}
+
+void ConverterWindow::characterTyped(const koers::CurrencyRow& row, std::uint16_t code) {
+    koers::convertFromRow(row, code, *this, separators_);
+}
