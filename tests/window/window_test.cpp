@@ -1,0 +1,403 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "amountbox.h"
+#include "converterwindow.h"
+#include "picturebox.h"
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Text is smoothed against its background, so a text colour is told by the
+// pixels that lean strongly towards it rather than by exact matches.
+bool leansTo(const QColor& pixel, const QColor& colour) {
+    const int towards = (pixel.red() - 128) * (colour.red() - 128) +
+                        (pixel.green() - 128) * (colour.green() - 128) +
+                        (pixel.blue() - 128) * (colour.blue() - 128);
+    const int spread = std::max({pixel.red(), pixel.green(), pixel.blue()}) -
+                       std::min({pixel.red(), pixel.green(), pixel.blue()});
+    return towards > 0 && spread > 100;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ConverterWindow> window_;
+
+    AmountBox* box(const QString& name) const {
+        auto* found = window_->findChild<AmountBox*>(name);
+        if (found == nullptr) qFatal("no box %s", qPrintable(name));
+        return found;
+    }
+    QStringList texts() const {
+        QStringList all;
+        for (const koers::CurrencyRow& row : koers::currencyTable) all << window_->box(row)->text();
+        return all;
+    }
+    QString focusName() const {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    // Clears a box and types into it as the user does.
+    void typeInto(const QString& name, const QString& text) {
+        AmountBox* target = box(name);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_Delete);
+        QTest::keyClicks(target, text);
+    }
+    // A program-written text longer than the typing limit, in the lire box.
+    AmountBox* longLireBox() {
+        typeInto("Text11", "999999999999999");
+        QTest::keyClick(box("Text11"), Qt::Key_Return);
+        AmountBox* lire = box("Text7");
+        lire->setFocus();
+        return lire;
+    }
+
+private slots:
+    void init() {
+        window_ = std::make_unique<ConverterWindow>();
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+    void cleanup() { window_.reset(); }
+
+    void opensWithInitialTextsAndFocusInTheTopBox() {
+        QStringList expected;
+        for (const koers::CurrencyRow& row : koers::currencyTable) expected << qs(row.initialText);
+        QCOMPARE(texts(), expected);
+        QCOMPARE(focusName(), QString("Text1"));
+        QCOMPARE(box("Text10")->text(), QString(".787564"));
+    }
+
+    void windowIsFixedAndTitled() {
+        QCOMPARE(window_->objectName(), QString("Form1"));
+        QCOMPARE(window_->windowTitle(), QString("Koersdraaier ver. 2.1"));
+        QCOMPARE(window_->geometry(), QRect(88, 45, 364, 420));
+        QCOMPARE(window_->minimumSize(), QSize(364, 420));
+        QCOMPARE(window_->maximumSize(), QSize(364, 420));
+        const Qt::WindowFlags flags = window_->windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QCOMPARE(window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 37);
+    }
+
+    void controlsStandAtTheirPixels_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        // Rows 1 to 10 follow the numbers; GRD (row 11) and EUR (row 12) do not.
+        for (int row = 1; row <= 12; ++row) {
+            const int offset = 32 * (row - 1);
+            const int picture = row <= 10 ? row : (row == 11 ? 12 : 11);
+            const int label = row <= 10 ? row : (row == 11 ? 13 : 11);
+            const int text = picture;
+            QTest::addRow("Picture%d", picture) << QString("Picture%1").arg(picture) << QRect(8, 8 + offset, 33, 33);
+            QTest::addRow("Label%d", label) << QString("Label%1").arg(label) << QRect(56, 16 + offset, 185, 17);
+            QTest::addRow("Text%d", text) << QString("Text%1").arg(text) << QRect(248, 16 + offset, 105, 19);
+        }
+        QTest::addRow("Label12") << QString("Label12") << QRect(8, 400, 345, 17);
+    }
+    void controlsStandAtTheirPixels() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto* control = window_->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), geometry);
+        QVERIFY(control->isVisible() && control->isEnabled());
+    }
+
+    void tabWalksTheFocusCycleBothWays() {
+        QStringList cycle;
+        for (int i = 1; i <= 11; ++i) cycle << QString("Text%1").arg(i);
+        for (int i = 1; i <= 11; ++i) cycle << QString("Picture%1").arg(i);
+        cycle << "Text12" << "Picture12" << "Text1";
+        QStringList forward{focusName()};
+        for (int i = 0; i < 24; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << focusName();
+        }
+        QCOMPARE(forward, cycle);
+        QStringList backward{focusName()};
+        for (int i = 0; i < 24; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward << focusName();
+        }
+        std::reverse(cycle.begin(), cycle.end());
+        QCOMPARE(backward, cycle);
+    }
+
+    void clicksFocusPicturesButNeverLabels() {
+        QTest::mouseClick(window_->findChild<QLabel*>("Label5"), Qt::LeftButton);
+        QTest::mouseClick(window_->findChild<QLabel*>("Label12"), Qt::LeftButton);
+        QCOMPARE(focusName(), QString("Text1"));
+        QTest::mouseClick(window_->findChild<PictureBox*>("Picture5"), Qt::LeftButton);
+        QCOMPARE(focusName(), QString("Picture5"));
+    }
+
+    void enterConvertsThroughTheRealBoxes_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("DEM 100 to EUR") << "Text2" << "100" << int(Qt::Key_Return) << "Text11" << "51.13";
+        QTest::newRow("DEM 100 to ITL") << "Text2" << "100" << int(Qt::Key_Return) << "Text7" << "98,999.91";
+        QTest::newRow("keypad Enter") << "Text1" << "1" << int(Qt::Key_Enter) << "Text11" << "0.45";
+        QTest::newRow("NLG -1 to FIM") << "Text1" << "-1" << int(Qt::Key_Return) << "Text9" << "-2.70";
+        QTest::newRow("GRD to EUR") << "Text12" << "340.75" << int(Qt::Key_Return) << "Text11" << "1.00";
+        QTest::newRow("EUR to GRD") << "Text11" << "2" << int(Qt::Key_Return) << "Text12" << "681.50";
+        QTest::newRow("letters read as 0") << "Text5" << "abc" << int(Qt::Key_Return) << "Text1" << "0.00";
+        QTest::newRow("empty box") << "Text8" << "" << int(Qt::Key_Return) << "Text3" << "0.00";
+    }
+    void enterConvertsThroughTheRealBoxes() {
+        QFETCH(QString, source);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, target);
+        QFETCH(QString, expected);
+        typeInto(source, typed);
+        const QStringList before = texts();
+        QTest::keyClick(box(source), Qt::Key(key));
+        QCOMPARE(box(target)->text(), expected);
+        QCOMPARE(box(source)->text(), typed);
+        QCOMPARE(focusName(), source);
+        int changed = 0;
+        for (qsizetype i = 0; i < before.size(); ++i) changed += before[i] != texts()[i];
+        QVERIFY(changed <= 11);
+    }
+
+    void aChainStartsFromTheWrittenText() {
+        box("Text11")->setFocus();
+        QTest::keyClick(box("Text11"), Qt::Key_Return);
+        QCOMPARE(box("Text10")->text(), QString("0.79"));
+        box("Text10")->setFocus();
+        QTest::keyClick(box("Text10"), Qt::Key_Return);
+        QCOMPARE(box("Text1")->text(), QString("2.21"));
+        QCOMPARE(box("Text11")->text(), QString("1.00"));
+    }
+
+    void otherKeysEditOnlyTheirOwnBox() {
+        const QStringList before = texts();
+        AmountBox* mark = box("Text2");
+        mark->setFocus();
+        QTest::keyClick(mark, Qt::Key_End);
+        QTest::keyClicks(mark, "7x");
+        QTest::keyClick(mark, Qt::Key_Backspace);
+        QTest::keyClick(mark, Qt::Key_Escape);
+        QCOMPARE(mark->text(), QString("1.955837"));
+        QStringList expected = before;
+        expected[1] = "1.955837";
+        QCOMPARE(texts(), expected);
+        QVERIFY(window_->isVisible());
+    }
+
+    void eachKeyIsNotifiedWithItsCodeBeforeTheBoxHandlesIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << 13;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b" << 8;
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01" << 1;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "" << 22;
+        QTest::newRow("digit") << int(Qt::Key_5) << 0 << "5" << int('5');
+        QTest::newRow("euro sign") << 0 << 0 << QString(QChar(0x20AC)) << 0x20AC;
+    }
+    void eachKeyIsNotifiedWithItsCodeBeforeTheBoxHandlesIt() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        AmountBox* target = box("Text12");
+        QString textAtNotification;
+        connect(target, &AmountBox::characterTyped, this, [&] { textAtNotification = target->text(); });
+        QSignalSpy spy(target, &AmountBox::characterTyped);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(target, &press);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).value<std::uint16_t>(), std::uint16_t(code));
+        QCOMPARE(textAtNotification, QString("340.75"));
+    }
+
+    void programWritesRaiseNoNotification() {
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const koers::CurrencyRow& row : koers::currencyTable)
+            spies.push_back(std::make_unique<QSignalSpy>(window_->box(row), &AmountBox::characterTyped));
+        box("Text3")->setFocus();
+        QTest::keyClick(box("Text3"), Qt::Key_Return);
+        for (const koers::CurrencyRow& row : koers::currencyTable)
+            QCOMPARE(spies[std::size_t(koers::positionOf(row) - 1)]->size(), row.boxName == "Text3" ? 1 : 0);
+    }
+
+    void typingStopsAtEighteenCharacters() {
+        typeInto("Text4", "1234567890123456789");
+        QCOMPARE(box("Text4")->text(), QString("123456789012345678"));
+    }
+
+    void pastesAndDropsThatWouldPassTheLimitAreRefused() {
+        typeInto("Text4", "1234567890");
+        AmountBox* target = box("Text4");
+        QApplication::clipboard()->setText("123456789");
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(target->text(), QString("1234567890"));
+        QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(target->text(), QString("1234567890"));
+        QApplication::clipboard()->setText("12345678");
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(target->text(), QString("123456789012345678"));
+
+        typeInto("Text4", "1234567890");
+        QMimeData mime;
+        mime.setText("abcdefghijk");
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(target->text(), QString("1234567890"));
+
+        QInputMethodEvent commit;
+        commit.setCommitString("abcdefghijk");
+        QApplication::sendEvent(target, &commit);
+        QCOMPARE(target->text(), QString("1234567890"));
+    }
+
+    void aLongProgramTextIsShownWholeAndMayOnlyBeShortened() {
+        AmountBox* lire = longLireBox();
+        const QString written = lire->text();
+        QVERIFY2(written.size() > AmountBox::typingLimit, qPrintable(written));
+        QVERIFY(written.startsWith("1,936,269,"));
+
+        QTest::keyClick(lire, Qt::Key_End);
+        QTest::keyClicks(lire, "5");
+        QCOMPARE(lire->text(), written);
+        QApplication::clipboard()->setText("5");
+        QTest::keyClick(lire, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(lire->text(), written);
+
+        QTest::keyClick(lire, Qt::Key_Backspace);
+        const QString shortened = written.chopped(1);
+        QCOMPARE(lire->text(), shortened);
+        QTest::keyClick(lire, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lire->text(), shortened);
+
+        // Replacing two characters by one shortens the text but adds one.
+        lire->setSelection(0, 2);
+        QTest::keyClicks(lire, "9");
+        QCOMPARE(lire->text(), shortened);
+
+        QTest::keyClick(lire, Qt::Key_End);
+        for (int i = 0; i < 40 && lire->text().size() > AmountBox::typingLimit; ++i)
+            QTest::keyClick(lire, Qt::Key_Backspace);
+        QTest::keyClicks(lire, "1");
+        QCOMPARE(lire->text().size(), AmountBox::typingLimit);
+    }
+
+    void undoAndRedoStayWithinTheLimitForShortTexts() {
+        typeInto("Text6", "12");
+        QTest::keyClick(box("Text6"), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(box("Text6")->text() != QString("12"));
+        QTest::keyClick(box("Text6"), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(box("Text6")->text(), QString("12"));
+    }
+
+    void keysOnAFocusedPictureChangeNoBox() {
+        const QStringList before = texts();
+        auto* picture = window_->findChild<PictureBox*>("Picture3");
+        picture->setFocus();
+        QTest::keyClick(picture, Qt::Key_Return);
+        QTest::keyClicks(picture, "123");
+        QTest::keyClick(picture, Qt::Key_Backspace);
+        QTest::keyClick(picture, Qt::Key_Escape);
+        QCOMPARE(texts(), before);
+        QCOMPARE(focusName(), QString("Picture3"));
+        QVERIFY(window_->isVisible());
+    }
+
+    void coloursOfLabelsBannerAndPictures() {
+        const QImage shot = window_->grab().toImage();
+        const QColor face = window_->palette().color(QPalette::Window);
+        const auto pixelsOf = [&](const QString& name, const QColor& colour) {
+            const QRect area = window_->findChild<QWidget*>(name)->geometry();
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) count += leansTo(shot.pixelColor(x, y), colour);
+            return count;
+        };
+        QCOMPARE(shot.pixelColor(55, 20), face);
+        QCOMPARE(shot.pixelColor(240, 380), face);  // right end of the EUR label
+        QVERIFY(pixelsOf("Label11", QColor(0, 0, 255)) > 20);
+        QCOMPARE(pixelsOf("Label1", QColor(0, 0, 255)), 0);
+        QVERIFY(pixelsOf("Label12", QColor(255, 0, 0)) > 20);
+        QCOMPARE(shot.pixelColor(9, 401), QColor(192, 192, 192));
+        QCOMPARE(shot.pixelColor(352, 416), QColor(192, 192, 192));
+        // The red text stands in the middle of the banner.
+        int left = 353, right = 8;
+        for (int y = 400; y < 417; ++y)
+            for (int x = 8; x < 353; ++x)
+                if (leansTo(shot.pixelColor(x, y), QColor(255, 0, 0))) left = std::min(left, x), right = std::max(right, x);
+        QVERIFY2(std::abs((left - 8) - (352 - right)) <= 2, qPrintable(QString("%1..%2").arg(left).arg(right)));
+    }
+
+    void theGrdPictureLiesOverTheEuroPictureAndTheIepPicture() {
+        QImage black(32, 32, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QImage white(32, 32, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        window_->findChild<PictureBox*>("Picture10")->setImage(black);
+        window_->findChild<PictureBox*>("Picture11")->setImage(black);
+        window_->findChild<PictureBox*>("Picture12")->setImage(white);
+        const QImage shot = window_->grab().toImage();
+        QCOMPARE(shot.pixelColor(8, 327), QColor(Qt::black));  // Picture10's image, last row
+        QCOMPARE(shot.pixelColor(8, 328), QColor(Qt::white));  // Picture12's top row over it
+        QCOMPARE(shot.pixelColor(8, 359), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(8, 360), QColor(192, 192, 192));  // Picture12's strip over Picture11
+        QCOMPARE(shot.pixelColor(8, 361), QColor(Qt::black));
+        QCOMPARE(shot.pixelColor(40, 370), QColor(192, 192, 192));  // Picture11's right strip
+        QCOMPARE(shot.pixelColor(20, 392), QColor(192, 192, 192));  // and its bottom strip
+    }
+
+    void boxesAreAnnouncedByTheirCaptions() {
+        for (const koers::CurrencyRow& row : koers::currencyTable) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window_->box(row));
+            QVERIFY(accessible != nullptr);
+            QCOMPARE(accessible->text(QAccessible::Name), qs(row.caption));
+            auto* label = window_->findChild<QLabel*>(qs(row.labelName));
+            QCOMPARE(label->buddy(), window_->box(row));
+        }
+    }
+
+    void everyCaptionFitsItsLabel() {
+        for (const koers::CurrencyRow& row : koers::currencyTable) {
+            auto* label = window_->findChild<QLabel*>(qs(row.labelName));
+            QCOMPARE(label->text(), qs(row.caption));
+            const QFontMetrics metrics(label->font());
+            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), row.code.data());
+            QVERIFY(metrics.height() <= label->height());
+        }
+    }
+
+    void closingAsksNothing() {
+        typeInto("Text3", "12");
+        QVERIFY(window_->close());
+        QVERIFY(!window_->isVisible());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
