@@ -1,6 +1,8 @@
 #include "converterwindow.h"
 
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 
@@ -61,6 +63,7 @@ ConverterWindow::ConverterWindow(QWidget* parent)
       separators_(regionalSeparators()) {
     setObjectName("Form1");
     setWindowTitle("Koersdraaier ver. 2.1");
+    setWindowIcon(QIcon(":/koersdraaier.xpm"));
     setGeometry(windowRect);
     setFixedSize(windowRect.size());
     setFont(fittedFont(font()));
@@ -72,6 +75,7 @@ ConverterWindow::ConverterWindow(QWidget* parent)
         auto* picture = new PictureBox(this);
         picture->setObjectName(fromUtf8(row.pictureName));
         picture->setGeometry(pictureRect(position));
+        picture->setImage(QImage(QString(":/pictures/%1.xpm").arg(fromUtf8(row.pictureName))));
         pictures_[indexOf(row)] = picture;
 
         auto* label = new QLabel(caption, this);
