@@ -9,7 +9,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libicu-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils xclip libx11-dev
-  locales-all desktop-file-utils dpkg-dev file
+  fonts-dejavu-core fonts-dejavu-extra
+  locales-all desktop-file-utils dpkg-dev file binutils
 )
 
 missing=()

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the release build,
-# the AddressSanitizer/UndefinedBehaviorSanitizer build, and a short fuzzing run.
+# Installs what is missing, then builds and runs every test: a short fuzzing
+# run of the core, the release build, and the AddressSanitizer and
+# UndefinedBehaviorSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+
+echo "== fuzzing the core"
+scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 
 for preset in release dev; do
   echo "== $preset build"
@@ -12,6 +16,3 @@ for preset in release dev; do
   cmake --build --preset "$preset" -j"$jobs"
   ctest --preset "$preset" -j"$jobs"
 done
-
-echo "== fuzzing the core"
-scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
