@@ -20,40 +20,47 @@ bool isHalfCent(double magnitude) {
     return std::isfinite(eighths) && std::floor(eighths) == eighths && std::fmod(eighths, 2.0) == 1.0;
 }
 
+// Where the number's characters stand in a text, blanks passed over.
+struct NumberRun {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool blankInside = false;
+    bool sawDigit = false;
+    bool wholeNonZero = false;
+};
+
+NumberRun findNumber(std::string_view text) {
+    NumberRun run;
+    while (run.begin < text.size() && isBlank(text[run.begin])) ++run.begin;
+    run.end = run.begin;
+    bool sawPoint = false;
+    for (std::size_t i = run.begin; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isBlank(c)) {
+            run.blankInside = true;
+            continue;
+        }
+        const bool sign = c == '-' && i == run.begin;
+        const bool point = c == '.' && !sawPoint;
+        if (!sign && !point && !isDigit(c)) break;
+        sawPoint = sawPoint || point;
+        run.sawDigit = run.sawDigit || isDigit(c);
+        run.wholeNonZero = run.wholeNonZero || (isDigit(c) && c != '0' && !sawPoint);
+        run.end = i + 1;
+    }
+    return run;
+}
+
 }  // namespace
 
 double readAmount(std::string_view text) {
-    // Find the run of characters that spell the number, blanks passed over.
-    std::size_t begin = 0;
-    while (begin < text.size() && isBlank(text[begin])) ++begin;
-    std::size_t end = begin;
-    bool blankInside = false;
-    bool sawPoint = false;
-    bool sawDigit = false;
-    bool wholeNonZero = false;
-    for (std::size_t i = begin; i < text.size(); ++i) {
-        const char c = text[i];
-        if (isBlank(c)) {
-            blankInside = true;
-            continue;
-        }
-        if (c == '-' && i == begin) {
-        } else if (isDigit(c)) {
-            sawDigit = true;
-            wholeNonZero = wholeNonZero || (!sawPoint && c != '0');
-        } else if (c == '.' && !sawPoint) {
-            sawPoint = true;
-        } else {
-            break;
-        }
-        end = i + 1;
-    }
-    if (!sawDigit) return 0.0;
+    const NumberRun run = findNumber(text);
+    if (!run.sawDigit) return 0.0;
 
-    const bool negative = text[begin] == '-';
+    const bool negative = text[run.begin] == '-';
     std::string joined;
-    std::string_view number = text.substr(begin, end - begin);
-    if (blankInside) {
+    std::string_view number = text.substr(run.begin, run.end - run.begin);
+    if (run.blankInside) {
         joined.reserve(number.size());
         for (char c : number)
             if (!isBlank(c)) joined.push_back(c);
@@ -65,7 +72,7 @@ double readAmount(std::string_view text) {
                                         std::chars_format::fixed);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large only where the whole part holds a nonzero digit.
-        value = wholeNonZero ? std::numeric_limits<double>::infinity() : 0.0;
+        value = run.wholeNonZero ? std::numeric_limits<double>::infinity() : 0.0;
         return negative ? -value : value;
     }
     return value;
@@ -141,7 +148,7 @@ std::string formatAmount(double figure, const Separators& separators) {
     const bool minus = std::signbit(figure) && !isZero;
 
     const std::size_t groups = (whole.size() - 1) / 3;
-    std::string out(std::size_t{minus} + whole.size() + groups * separators.group.size() +
+    std::string out((minus ? 1U : 0U) + whole.size() + groups * separators.group.size() +
                         separators.decimal.size() + 2,
                     '\0');
     char* p = out.data();
