@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/release/bench
-runs=${RUNS:-15}
+runs=${RUNS:-31}
 workdir=$(mktemp -d)
 exec 3>"$workdir/display"
 Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >/dev/null 2>&1 &

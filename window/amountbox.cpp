@@ -87,14 +87,14 @@ void AmountBox::keyPressEvent(QKeyEvent* event) {
 
 void AmountBox::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The menu's Undo and Redo are told apart by the slots they are wired to.
+    // QLineEdit wires them with string-based connections, so they are undone
+    // in that form.
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-undo")) {
-            action->disconnect();
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(undo())))
             connect(action, &QAction::triggered, this, &AmountBox::guardedUndo);
-        } else if (action->objectName() == QLatin1String("edit-redo")) {
-            action->disconnect();
+        else if (disconnect(action, SIGNAL(triggered()), this, SLOT(redo())))
             connect(action, &QAction::triggered, this, &AmountBox::guardedRedo);
-        }
     }
     menu->exec(event->globalPos());
 }

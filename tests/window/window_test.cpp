@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
@@ -306,6 +307,29 @@ private slots:
             QTest::keyClick(lire, Qt::Key_Backspace);
         QTest::keyClicks(lire, "1");
         QCOMPARE(lire->text().size(), AmountBox::typingLimit);
+    }
+
+    void theContextMenusUndoKeepsTheLimitToo() {
+        AmountBox* lire = longLireBox();
+        QTest::keyClick(lire, Qt::Key_End);
+        QTest::keyClick(lire, Qt::Key_Backspace);
+        const QString shortened = lire->text();
+        QVERIFY(shortened.size() > AmountBox::typingLimit);
+        bool triggered = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith("&Undo") && action->isEnabled()) {
+                    action->trigger();
+                    triggered = true;
+                }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, lire->rect().center(), lire->mapToGlobal(lire->rect().center()));
+        QApplication::sendEvent(lire, &event);
+        QVERIFY(triggered);
+        QCOMPARE(lire->text(), shortened);
     }
 
     void undoAndRedoStayWithinTheLimitForShortTexts() {
