@@ -99,18 +99,14 @@ void AmountBox::contextMenuEvent(QContextMenuEvent* event) {
     menu->exec(event->globalPos());
 }
 
-void AmountBox::guardedUndo() {
-    const QString before = text();
-    programWriting_ = true;
-    undo();
-    if (!keepsTypingLimit(before, text())) redo();
-    programWriting_ = false;
-}
+void AmountBox::guardedUndo() { guardedStep(&QLineEdit::undo, &QLineEdit::redo); }
 
-void AmountBox::guardedRedo() {
+void AmountBox::guardedRedo() { guardedStep(&QLineEdit::redo, &QLineEdit::undo); }
+
+void AmountBox::guardedStep(void (QLineEdit::*step)(), void (QLineEdit::*back)()) {
     const QString before = text();
     programWriting_ = true;
-    redo();
-    if (!keepsTypingLimit(before, text())) undo();
+    (this->*step)();
+    if (!keepsTypingLimit(before, text())) (this->*back)();
     programWriting_ = false;
 }

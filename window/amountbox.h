@@ -35,6 +35,9 @@ private:
     // Undo and redo bypass the box's validator, so they are checked here.
     void guardedUndo();
     void guardedRedo();
+    // Takes one step of the history, and takes it back where it would break
+    // the typing limit.
+    void guardedStep(void (QLineEdit::*step)(), void (QLineEdit::*back)());
 
     QString acceptedText_;
     bool programWriting_ = false;

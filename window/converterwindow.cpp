@@ -110,11 +110,10 @@ ConverterWindow::ConverterWindow(QWidget* parent)
     bannerPalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     banner->setPalette(bannerPalette);
 
-    // Neighbouring pictures overlap by one pixel row; each lower picture lies
-    // in front, so the GRD picture covers the euro picture's top row.
-    for (int position = 1; position <= 10; ++position) picture(koers::rowAt(position))->raise();
-    picture(koers::euroRow())->raise();
-    picture(*koers::rowByBoxName("Text12"))->raise();
+    // Neighbouring pictures overlap by one pixel row. They stack by number,
+    // Picture12 in front, so the GRD picture covers the euro picture's top row.
+    for (int number = 1; number <= 12; ++number)
+        findChild<PictureBox*>(QString("Picture%1").arg(number))->raise();
 
     // The focus runs through the boxes Text1 to Text11, the pictures
     // Picture1 to Picture11, then Text12 and Picture12.

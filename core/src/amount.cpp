@@ -101,7 +101,11 @@ struct Rounded {
     std::string_view cents;
 };
 
-Rounded roundMagnitude(double magnitude, std::array<char, 320>& digits) {
+// Room for the largest double's 309 whole digits, the point, three decimals
+// and a carry digit in front.
+using DigitBuffer = std::array<char, 320>;
+
+Rounded roundMagnitude(double magnitude, DigitBuffer& digits) {
     char* const first = digits.data() + 1;
     char* const limit = digits.data() + digits.size();
     if (magnitude < exactCentsLimit) {
@@ -140,9 +144,7 @@ Rounded roundMagnitude(double magnitude, std::array<char, 320>& digits) {
 }  // namespace
 
 std::string formatAmount(double figure, const Separators& separators) {
-    // Room for the largest double's 309 whole digits, the point, three
-    // decimals and a carry digit in front.
-    std::array<char, 320> digits;
+    DigitBuffer digits;
     const auto [whole, cents] = roundMagnitude(std::fabs(figure), digits);
     const bool isZero = whole == "0" && cents == "00";
     const bool minus = std::signbit(figure) && !isZero;
