@@ -39,7 +39,8 @@ void enterUntilRepainted(benchmark::State& state) {
         state.ResumeTiming();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
         QApplication::sendEvent(source, &press);
-        while (counter.painted.size() - counter.painted.count(source) < 11) QApplication::processEvents();
+        while (counter.painted.size() - counter.painted.count(source) < 11)
+            QApplication::processEvents();
     }
 }
 BENCHMARK(enterUntilRepainted)->Unit(benchmark::kMicrosecond);

@@ -54,6 +54,7 @@ int main(int argc, char* argv[]) {
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     XCloseDisplay(display);
-    std::printf("%.2f %ld\n", std::chrono::duration<double, std::milli>(mapped - start).count(), memory);
+    std::printf("%.2f %ld\n", std::chrono::duration<double, std::milli>(mapped - start).count(),
+                memory);
     return 0;
 }

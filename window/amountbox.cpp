@@ -16,7 +16,8 @@ public:
     explicit TypingLimit(AmountBox* box) : QValidator(box), box_(box) {}
 
     State validate(QString& input, int&) const override {
-        if (box_->programWriting_ || keepsTypingLimit(box_->acceptedText_, input)) return Acceptable;
+        if (box_->programWriting_ || keepsTypingLimit(box_->acceptedText_, input))
+            return Acceptable;
         return Invalid;
     }
 
@@ -32,14 +33,10 @@ namespace {
 std::vector<std::uint16_t> characterCodes(const QKeyEvent& event) {
     switch (event.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return {13};
-    case Qt::Key_Backspace:
-        return {8};
-    case Qt::Key_Escape:
-        return {27};
-    default:
-        break;
+    case Qt::Key_Enter: return {13};
+    case Qt::Key_Backspace: return {8};
+    case Qt::Key_Escape: return {27};
+    default: break;
     }
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier) &&
@@ -55,7 +52,8 @@ std::vector<std::uint16_t> characterCodes(const QKeyEvent& event) {
 
 AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {
     setValidator(new TypingLimit(this));
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { acceptedText_ = text; });
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& text) { acceptedText_ = text; });
 }
 
 void AmountBox::replaceText(const QString& text) {

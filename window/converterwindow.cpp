@@ -130,7 +130,9 @@ ConverterWindow::ConverterWindow(QWidget* parent)
     focusOrder.front()->setFocus();
 }
 
-AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const { return boxes_[indexOf(row)]; }
+AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const {
+    return boxes_[indexOf(row)];
+}
 
 PictureBox* ConverterWindow::picture(const koers::CurrencyRow& row) const {
     return pictures_[indexOf(row)];

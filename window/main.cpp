@@ -18,8 +18,9 @@ bool displayExpected() {
 
 int main(int argc, char* argv[]) {
     if (!displayExpected()) {
-        std::fputs("koersdraaier: geen beeldscherm gevonden; start het programma op een bureaublad.\n",
-                   stderr);
+        std::fputs(
+            "koersdraaier: geen beeldscherm gevonden; start het programma op een bureaublad.\n",
+            stderr);
         return 1;
     }
     QApplication::setApplicationName("Koersdraaier");

@@ -17,7 +17,8 @@ constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // does the exact binary value end in a 5 at the third decimal.
 bool isHalfCent(double magnitude) {
     const double eighths = magnitude * 8.0;
-    return std::isfinite(eighths) && std::floor(eighths) == eighths && std::fmod(eighths, 2.0) == 1.0;
+    return std::isfinite(eighths) && std::floor(eighths) == eighths &&
+           std::fmod(eighths, 2.0) == 1.0;
 }
 
 // Where the number's characters stand in a text, blanks passed over.
@@ -89,8 +90,10 @@ constexpr double exactCentsLimit = 0x1p52 / 100.0;
 std::uint64_t roundToCents(double magnitude) {
     double cents = std::floor(magnitude * 100.0 + 0.5);
     // The sign of a correctly rounded fma is the sign of the exact difference.
-    if (std::fma(magnitude, 100.0, -(cents - 0.5)) < 0.0) cents -= 1.0;
-    else if (std::fma(magnitude, 100.0, -(cents + 0.5)) >= 0.0) cents += 1.0;
+    if (std::fma(magnitude, 100.0, -(cents - 0.5)) < 0.0)
+        cents -= 1.0;
+    else if (std::fma(magnitude, 100.0, -(cents + 0.5)) >= 0.0)
+        cents += 1.0;
     return static_cast<std::uint64_t>(cents);
 }
 

@@ -51,8 +51,9 @@ int positionOf(const CurrencyRow& row) noexcept {
 }
 
 const CurrencyRow* rowByBoxName(std::string_view boxName) noexcept {
-    const auto* found = std::find_if(currencyTable.begin(), currencyTable.end(),
-                                     [&](const CurrencyRow& row) { return row.boxName == boxName; });
+    const auto* found =
+        std::find_if(currencyTable.begin(), currencyTable.end(),
+                     [&](const CurrencyRow& row) { return row.boxName == boxName; });
     return found == currencyTable.end() ? nullptr : &*found;
 }
 

@@ -20,7 +20,7 @@ TEST(ReadAmount, ReadsTheNumberTheTextBeginsWith) {
         {"7", 7.0},
         {"12abc", 12.0},
         {"abc12", 0.0},
-        {"\xE2\x82\xAC" "12", 0.0},  // a euro sign in front
+        {"\u20AC12", 0.0},  // a euro sign in front
         {"-", 0.0},
         {".", 0.0},
         {"-.", 0.0},
@@ -43,10 +43,11 @@ TEST(ReadAmount, ReadsTheNumberTheTextBeginsWith) {
         {"010", 10.0},
         {"0.1", 0.1},
         {"9007199254740993", 9007199254740992.0},  // nearest double, ties to even
-        {"1\xC2\xA0" "5", 1.0},                   // a no-break space ends the number
+        {"1\u00A05", 1.0},                         // a no-break space ends the number
         {"1\r5", 1.0},
     };
-    for (const ReadCase& c : cases) EXPECT_EQ(readAmount(c.text), c.expected) << '"' << c.text << '"';
+    for (const ReadCase& c : cases)
+        EXPECT_EQ(readAmount(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(ReadAmount, OutOfRangeGivesInfinityOrZeroAndNeverFails) {
@@ -113,10 +114,10 @@ TEST(FormatAmount, UsesTheGivenSeparatorsWhole) {
     const Case cases[] = {
         {{",", "."}, 0.5, "0,50"},
         {{",", "."}, 1234567.5, "1.234.567,50"},
-        {{",", "\xE2\x80\xAF"}, 1234.5, "1\xE2\x80\xAF" "234,50"},  // narrow no-break space
-        {{",", "\xC2\xA0"}, -98765.4321, "-98\xC2\xA0" "765,43"},   // no-break space
-        {{".", "\xE2\x80\x99"}, 1000.0, "1\xE2\x80\x99" "000.00"},  // right single quote
-        {{"\xD9\xAB", "\xD9\xAC"}, 1234.5, "1\xD9\xAC" "234\xD9\xAB" "50"},  // Arabic marks
+        {{",", "\xE2\x80\xAF"}, 1234.5, "1\u202F234,50"},          // narrow no-break space
+        {{",", "\xC2\xA0"}, -98765.4321, "-98\u00A0765,43"},       // no-break space
+        {{".", "\xE2\x80\x99"}, 1000.0, "1\u2019000.00"},          // right single quote
+        {{"\xD9\xAB", "\xD9\xAC"}, 1234.5, "1\u066C234\u066B50"},  // Arabic marks
         {{".", ""}, 1234567.0, "1234567.00"},
     };
     for (const Case& c : cases)

@@ -12,9 +12,9 @@ namespace {
 
 // The rates written with two decimals: what every other box shows after
 // Enter in a box that still holds its initial text (a euro figure of 1).
-const std::array<std::string_view, 12> ratesWritten{
-    "2.20", "1.96", "40.34", "6.56", "166.39", "200.48", "1,936.27", "13.76", "5.95", "0.79",
-    "340.75", "1.00"};
+const std::array<std::string_view, 12> ratesWritten{"2.20",   "1.96",   "40.34",    "6.56",
+                                                    "166.39", "200.48", "1,936.27", "13.76",
+                                                    "5.95",   "0.79",   "340.75",   "1.00"};
 
 std::vector<std::string_view> boxOrder(const std::vector<BoxWrite>& writes) {
     std::vector<std::string_view> boxes;
@@ -63,18 +63,27 @@ TEST(ConvertFromRow, AmountsGoThroughTheUnroundedEuroFigure) {
         std::string_view expected;
     };
     const Case cases[] = {
-        {"Text1", "1", "EUR", "0.45"},   {"Text1", "1", "DEM", "0.89"},
-        {"Text1", "1", "FRF", "2.98"},   {"Text1", "1", "ATS", "6.24"},
-        {"Text1", "1", "FIM", "2.70"},   {"Text1", "1", "IEP", "0.36"},
-        {"Text1", "-1", "EUR", "-0.45"}, {"Text1", "-1", "DEM", "-0.89"},
-        {"Text1", "-1", "FRF", "-2.98"}, {"Text1", "-1", "ATS", "-6.24"},
-        {"Text1", "-1", "FIM", "-2.70"}, {"Text1", "-1", "IEP", "-0.36"},
-        {"Text2", "100", "EUR", "51.13"}, {"Text2", "100", "NLG", "112.67"},
+        {"Text1", "1", "EUR", "0.45"},
+        {"Text1", "1", "DEM", "0.89"},
+        {"Text1", "1", "FRF", "2.98"},
+        {"Text1", "1", "ATS", "6.24"},
+        {"Text1", "1", "FIM", "2.70"},
+        {"Text1", "1", "IEP", "0.36"},
+        {"Text1", "-1", "EUR", "-0.45"},
+        {"Text1", "-1", "DEM", "-0.89"},
+        {"Text1", "-1", "FRF", "-2.98"},
+        {"Text1", "-1", "ATS", "-6.24"},
+        {"Text1", "-1", "FIM", "-2.70"},
+        {"Text1", "-1", "IEP", "-0.36"},
+        {"Text2", "100", "EUR", "51.13"},
+        {"Text2", "100", "NLG", "112.67"},
         {"Text2", "100", "ITL", "98,999.91"},
         // 0.79, as the IEP box shows after Enter in the euro box holding 1.
-        {"Text10", "0.79", "NLG", "2.21"}, {"Text10", "0.79", "EUR", "1.00"},
+        {"Text10", "0.79", "NLG", "2.21"},
+        {"Text10", "0.79", "EUR", "1.00"},
         {"Text7", "1,936.27", "EUR", "0.00"},  // the comma ends the reading at 1
-        {"Text3", "", "NLG", "0.00"},    {"Text3", "abc", "EUR", "0.00"},
+        {"Text3", "", "NLG", "0.00"},
+        {"Text3", "abc", "EUR", "0.00"},
         {"Text11", "1000000", "ITL", "1,936,270,000.00"},
     };
     for (const Case& c : cases) {
@@ -92,7 +101,8 @@ TEST(ConvertFromRow, WrittenTextsUseTheSeparatorsAndMayExceedTheTypingLimit) {
 
 TEST(ConvertFromRow, KeysOtherThanEnterWriteNothing) {
     const std::uint16_t keys[] = {0, 8, 10, 27, '1', 'a', 0x20AC, 0xFFFF};
-    for (std::uint16_t key : keys) EXPECT_TRUE(convertFromRow(rowAt(1), key, "1", {}).empty()) << key;
+    for (std::uint16_t key : keys)
+        EXPECT_TRUE(convertFromRow(rowAt(1), key, "1", {}).empty()) << key;
 }
 
 TEST(ConvertFromRow, AmountsBeyondTheDoubleRangeWriteNothing) {

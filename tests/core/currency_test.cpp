@@ -12,7 +12,7 @@ namespace {
 
 TEST(CurrencyTable, RowsRunTopToBottomWithGrdAboveEuro) {
     const std::vector<std::string_view> codes{"NLG", "DEM", "BEF/LUF", "FRF", "ESP", "PTE",
-                                              "ITL", "ATS", "FIM", "IEP", "GRD", "EUR"};
+                                              "ITL", "ATS", "FIM",     "IEP", "GRD", "EUR"};
     ASSERT_EQ(currencyTable.size(), codes.size());
     for (int position = 1; position <= 12; ++position) {
         EXPECT_EQ(rowAt(position).code, codes[static_cast<std::size_t>(position - 1)]);
@@ -27,10 +27,9 @@ TEST(CurrencyTable, BoxNamesFindTheirRowsWhereTheNumbersBreakOrder) {
         std::string_view label;
         std::string_view picture;
     };
-    for (const Case& c : {Case{"Text1", 1, "Label1", "Picture1"},
-                          Case{"Text10", 10, "Label10", "Picture10"},
-                          Case{"Text12", 11, "Label13", "Picture12"},
-                          Case{"Text11", 12, "Label11", "Picture11"}}) {
+    for (const Case& c :
+         {Case{"Text1", 1, "Label1", "Picture1"}, Case{"Text10", 10, "Label10", "Picture10"},
+          Case{"Text12", 11, "Label13", "Picture12"}, Case{"Text11", 12, "Label11", "Picture11"}}) {
         const CurrencyRow* row = rowByBoxName(c.box);
         ASSERT_NE(row, nullptr) << c.box;
         EXPECT_EQ(positionOf(*row), c.position) << c.box;

@@ -36,7 +36,8 @@ Exact exactDecimal(double magnitude) {
     auto integer = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
     exponent -= 53;
     std::vector<int> digits;
-    for (; integer > 0; integer /= 10) digits.insert(digits.begin(), static_cast<int>(integer % 10));
+    for (; integer > 0; integer /= 10)
+        digits.insert(digits.begin(), static_cast<int>(integer % 10));
     if (digits.empty()) digits.push_back(0);
     std::size_t fractionDigits = 0;
     if (exponent >= 0) {
@@ -49,7 +50,8 @@ Exact exactDecimal(double magnitude) {
     while (digits.size() <= fractionDigits) digits.insert(digits.begin(), 0);
     std::string all;
     for (int d : digits) all.push_back(static_cast<char>('0' + d));
-    Exact exact{all.substr(0, all.size() - fractionDigits), all.substr(all.size() - fractionDigits)};
+    Exact exact{all.substr(0, all.size() - fractionDigits),
+                all.substr(all.size() - fractionDigits)};
     exact.whole.erase(0, std::min(exact.whole.find_first_not_of('0'), exact.whole.size() - 1));
     return exact;
 }
@@ -61,8 +63,10 @@ std::string oracle(double figure) {
     if (exact.fraction[2] >= '5') {  // at or past the half: up, away from zero
         std::size_t i = cents.size();
         while (i > 0 && cents[i - 1] == '9') cents[--i] = '0';
-        if (i == 0) cents.insert(cents.begin(), '1');
-        else ++cents[i - 1];
+        if (i == 0)
+            cents.insert(cents.begin(), '1');
+        else
+            ++cents[i - 1];
     }
     const std::string whole = cents.substr(0, cents.size() - 2);
     std::string grouped;
@@ -71,7 +75,8 @@ std::string oracle(double figure) {
         grouped.push_back(whole[i]);
     }
     const bool zero = cents.find_first_not_of('0') == std::string::npos;
-    return (std::signbit(figure) && !zero ? "-" : "") + grouped + "." + cents.substr(cents.size() - 2);
+    return (std::signbit(figure) && !zero ? "-" : "") + grouped + "." +
+           cents.substr(cents.size() - 2);
 }
 
 TEST(FormatAmountOracle, MatchesExactRoundingOverManyMagnitudesAndBothSigns) {
@@ -91,8 +96,7 @@ TEST(FormatAmountOracle, MatchesExactRoundingOverManyMagnitudesAndBothSigns) {
         case 3:  // decimals ending in 5 at the third place, as typed
             figure = static_cast<double>(eighths(random) * 10 + 5) / 1000.0;
             break;
-        default:
-            break;
+        default: break;
         }
         if (negative(random)) figure = -figure;
         ASSERT_EQ(formatAmount(figure, {}), oracle(figure)) << std::hexfloat << figure;

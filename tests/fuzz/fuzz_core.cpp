@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const koers::BoxWrite& write : writes) {
         if (write.row == &source) std::abort();
         if (!matchesDisplayGrammar(write.text, separators)) std::abort();
-        if (write.text.find("inf") != std::string::npos || write.text.find("nan") != std::string::npos)
+        if (write.text.find("inf") != std::string::npos ||
+            write.text.find("nan") != std::string::npos)
             std::abort();
     }
     return 0;

@@ -23,10 +23,12 @@ private slots:
             const QImage& image = picture->image();
             for (int y = 1; y < 32; ++y)
                 for (int x = 0; x < 32; ++x) {
-                    const QColor expected = image.pixelColor(x, y).alpha() == 0 ? grey : image.pixelColor(x, y);
+                    const QColor expected =
+                        image.pixelColor(x, y).alpha() == 0 ? grey : image.pixelColor(x, y);
                     for (int dy = 0; dy < 2; ++dy)
                         for (int dx = 0; dx < 2; ++dx)
-                            QVERIFY2(shot.pixelColor(origin.x() + 2 * x + dx, origin.y() + 2 * y + dy) == expected,
+                            QVERIFY2(shot.pixelColor(origin.x() + 2 * x + dx,
+                                                     origin.y() + 2 * y + dy) == expected,
                                      qPrintable(QString("%1 %2,%3").arg(name).arg(x).arg(y)));
                 }
         }

@@ -15,10 +15,10 @@ char letterOf(const QImage& image, int x, int y) {
     if (c.alpha() == 0) return '.';
     if (c.alpha() != 255) return '?';
     static const std::pair<QRgb, char> palette[] = {
-        {qRgb(0, 0, 0), 'k'},       {qRgb(128, 0, 0), 'm'},   {qRgb(0, 128, 0), 'g'},
-        {qRgb(128, 128, 0), 'o'},   {qRgb(128, 128, 128), 'a'}, {qRgb(192, 192, 192), 's'},
-        {qRgb(255, 0, 0), 'r'},     {qRgb(0, 255, 0), 'G'},   {qRgb(255, 255, 0), 'y'},
-        {qRgb(0, 0, 255), 'b'},     {qRgb(255, 255, 255), 'w'}};
+        {qRgb(0, 0, 0), 'k'},     {qRgb(128, 0, 0), 'm'},     {qRgb(0, 128, 0), 'g'},
+        {qRgb(128, 128, 0), 'o'}, {qRgb(128, 128, 128), 'a'}, {qRgb(192, 192, 192), 's'},
+        {qRgb(255, 0, 0), 'r'},   {qRgb(0, 255, 0), 'G'},     {qRgb(255, 255, 0), 'y'},
+        {qRgb(0, 0, 255), 'b'},   {qRgb(255, 255, 255), 'w'}};
     for (const auto& [rgb, letter] : palette)
         if (c.rgb() == rgb) return letter;
     return '?';
@@ -47,8 +47,8 @@ QString expandBands(const QString& bands) {
     return out;
 }
 
-const QStringList flagNames{"Picture1", "Picture2", "Picture3", "Picture4", "Picture5", "Picture6",
-                            "Picture7", "Picture8", "Picture9", "Picture10"};
+const QStringList flagNames{"Picture1", "Picture2", "Picture3", "Picture4", "Picture5",
+                            "Picture6", "Picture7", "Picture8", "Picture9", "Picture10"};
 
 }  // namespace
 
@@ -59,7 +59,8 @@ private slots:
     void everyImageUsesOnlyTheListedColoursAndAOneBitMask() {
         QStringList names = flagNames;
         for (const QString& name : flagNames) names << name + "-16";
-        names << "Picture11" << "Picture12";
+        names << "Picture11"
+              << "Picture12";
         for (const QString& name : names) {
             const QImage image = load(name);
             QVERIFY2(!image.isNull(), qPrintable(name));
@@ -70,7 +71,8 @@ private slots:
     }
 
     void onlyTheTenFlagsCarryASixteenPixelImage() {
-        for (const QString& name : flagNames) QVERIFY(QFile::exists(":/pictures/" + name + "-16.xpm"));
+        for (const QString& name : flagNames)
+            QVERIFY(QFile::exists(":/pictures/" + name + "-16.xpm"));
         QVERIFY(!QFile::exists(":/pictures/Picture11-16.xpm"));
         QVERIFY(!QFile::exists(":/pictures/Picture12-16.xpm"));
     }
@@ -84,7 +86,8 @@ private slots:
         for (const QString& name : names) {
             const bool french = name == "Picture4";
             QTest::newRow(qPrintable(name)) << name << 32 << (french ? 26 : 25);
-            if (name != "Picture12") QTest::newRow(qPrintable(name + "-16")) << name + "-16" << 16 << (french ? 12 : 13);
+            if (name != "Picture12")
+                QTest::newRow(qPrintable(name + "-16")) << name + "-16" << 16 << (french ? 12 : 13);
         }
     }
     void flagsHaveTransparentMarginsAndAFullBlackFrame() {
@@ -95,12 +98,14 @@ private slots:
         const int frameTop = size == 32 ? 6 : 3;
         const int last = size - 1;
         QCOMPARE(letters(image, 0, 0, last, frameTop - 1), QString(size * frameTop, '.'));
-        QCOMPARE(letters(image, 0, frameBottom + 1, last, last), QString(size * (last - frameBottom), '.'));
+        QCOMPARE(letters(image, 0, frameBottom + 1, last, last),
+                 QString(size * (last - frameBottom), '.'));
         QCOMPARE(letters(image, 0, frameTop, last, frameTop), QString(size, 'k'));
         QCOMPARE(letters(image, 0, frameBottom, last, frameBottom), QString(size, 'k'));
         const int fieldRows = frameBottom - frameTop - 1;
         QCOMPARE(letters(image, 0, frameTop + 1, 0, frameBottom - 1), QString(fieldRows, 'k'));
-        QCOMPARE(letters(image, last, frameTop + 1, last, frameBottom - 1), QString(fieldRows, 'k'));
+        QCOMPARE(letters(image, last, frameTop + 1, last, frameBottom - 1),
+                 QString(fieldRows, 'k'));
         QVERIFY(!letters(image, 1, frameTop + 1, last - 1, frameBottom - 1).contains('.'));
     }
 
@@ -136,7 +141,8 @@ private slots:
         const QImage image = load(name);
         const bool small = image.width() == 16;
         const int fieldTop = small ? 4 : 7;
-        const int fieldBottom = fieldTop + (small ? 8 : 17) + (name.startsWith("Picture4") ? (small ? -1 : 1) : 0);
+        const int fieldBottom =
+            fieldTop + (small ? 8 : 17) + (name.startsWith("Picture4") ? (small ? -1 : 1) : 0);
         const int fieldRight = image.width() - 2;
         const QString expected = expandBands(bands);
         // Across the bands: a line through the field, at every place along it
@@ -164,7 +170,8 @@ private slots:
         }
         const QImage small = load("Picture9-16");
         for (int y = 4; y <= 12; ++y)
-            QCOMPARE(letters(small, 1, y, 14, y), (y == 7 || y == 8) ? QString(14, 'b') : expandBands("w4b2w8"));
+            QCOMPARE(letters(small, 1, y, 14, y),
+                     (y == 7 || y == 8) ? QString(14, 'b') : expandBands("w4b2w8"));
     }
 
     void theIrishBandsAreCheckerboards() {
@@ -173,16 +180,18 @@ private slots:
             int greenEnd, whiteEnd, right, top, bottom;
             char orangeEven;
         };
-        for (const Case& c : {Case{"Picture10", 10, 20, 30, 7, 24, 'r'}, Case{"Picture10-16", 5, 9, 14, 4, 12, 'y'}}) {
+        for (const Case& c : {Case{"Picture10", 10, 20, 30, 7, 24, 'r'},
+                              Case{"Picture10-16", 5, 9, 14, 4, 12, 'y'}}) {
             const QImage image = load(c.name);
             for (int y = c.top; y <= c.bottom; ++y)
                 for (int x = 1; x <= c.right; ++x) {
                     const bool even = (x + y) % 2 == 0;
-                    const char expected = x <= c.greenEnd ? (even ? 'g' : 'G')
+                    const char expected = x <= c.greenEnd   ? (even ? 'g' : 'G')
                                           : x <= c.whiteEnd ? 'w'
-                                          : even ? c.orangeEven
-                                                 : (c.orangeEven == 'r' ? 'y' : 'r');
-                    QVERIFY2(letterOf(image, x, y) == expected, qPrintable(QString("%1 %2,%3").arg(c.name).arg(x).arg(y)));
+                                          : even            ? c.orangeEven
+                                                            : (c.orangeEven == 'r' ? 'y' : 'r');
+                    QVERIFY2(letterOf(image, x, y) == expected,
+                             qPrintable(QString("%1 %2,%3").arg(c.name).arg(x).arg(y)));
                 }
         }
     }
@@ -193,7 +202,8 @@ private slots:
             const char stripe = ((y - 7) / 2) % 2 == 0 ? 'b' : 'w';
             QCOMPARE(letters(image, 13, y, 30, y), QString(18, QLatin1Char(stripe)));
             if (y <= 16) {
-                const QString canton = (y == 11 || y == 12) ? QString(12, 'w') : expandBands("b4w3b5");
+                const QString canton =
+                    (y == 11 || y == 12) ? QString(12, 'w') : expandBands("b4w3b5");
                 QCOMPARE(letters(image, 1, y, 12, y), canton);
             } else {
                 QCOMPARE(letters(image, 1, y, 12, y), QString(12, QLatin1Char(stripe)));
@@ -244,8 +254,8 @@ private slots:
         QCOMPARE(letters(image, 9, 21, 13, 21), QString("yyyyy"));
         QCOMPARE(letters(image, 6, 14, 6, 18), QString("yyyyy"));
         QCOMPARE(letters(image, 16, 14, 16, 18), QString("yyyyy"));
-        for (const QPoint p : {QPoint(11, 12), QPoint(11, 13), QPoint(9, 14), QPoint(13, 14), QPoint(9, 18),
-                               QPoint(13, 18), QPoint(7, 16), QPoint(15, 16)})
+        for (const QPoint p : {QPoint(11, 12), QPoint(11, 13), QPoint(9, 14), QPoint(13, 14),
+                               QPoint(9, 18), QPoint(13, 18), QPoint(7, 16), QPoint(15, 16)})
             QCOMPARE(letterOf(image, p.x(), p.y()), 'y');
         QCOMPARE(letters(image, 10, 15, 12, 17), QString("wwwwgwwww"));
         QCOMPARE(letterOf(image, 11, 18), 'w');
@@ -254,7 +264,8 @@ private slots:
         // Outside the ring's bounds the field is untouched.
         for (int y = 7; y <= 24; ++y)
             for (int x = 1; x <= 30; ++x)
-                if (x < 6 || x > 16 || y < 11 || y > 21) QCOMPARE(letterOf(image, x, y), x <= 10 ? 'g' : 'r');
+                if (x < 6 || x > 16 || y < 11 || y > 21)
+                    QCOMPARE(letterOf(image, x, y), x <= 10 ? 'g' : 'r');
 
         const QImage small = load("Picture6-16");
         // A ring with a cross through it and a white centre; the field's own
@@ -297,14 +308,17 @@ private slots:
         QVERIFY(!letters(image, 27, 15, 27, 31).contains('w'));
         // Away from the bars, the curve's left part mirrors about rows 14/15.
         for (int y = 1; y <= 10; ++y)
-            QCOMPARE(letters(image, 0, 29 - y, 15, 29 - y).replace('a', 's'), letters(image, 0, y, 15, y).replace('a', 's'));
+            QCOMPARE(letters(image, 0, 29 - y, 15, 29 - y).replace('a', 's'),
+                     letters(image, 0, y, 15, y).replace('a', 's'));
     }
 
     void theIconIsTheEuroPicture() {
         const QImage euro = load("Picture11").convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(QImage(":/koersdraaier.xpm").convertToFormat(QImage::Format_ARGB32), euro);
         ConverterWindow window;
-        QCOMPARE(window.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), euro);
+        QCOMPARE(
+            window.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+            euro);
         QCOMPARE(QImage(KOERS_ICON_PNG).convertToFormat(QImage::Format_ARGB32), euro);
     }
 
@@ -315,7 +329,8 @@ private slots:
         const QImage before = window.grab().toImage();
         const QColor grey(192, 192, 192);
         for (const koers::CurrencyRow& row : koers::currencyTable) {
-            const QString name = QString::fromUtf8(row.pictureName.data(), qsizetype(row.pictureName.size()));
+            const QString name =
+                QString::fromUtf8(row.pictureName.data(), qsizetype(row.pictureName.size()));
             const QRect box = window.findChild<PictureBox*>(name)->geometry();
             const QImage image = load(name);
             const bool euro = &row == &koers::euroRow();
@@ -325,10 +340,13 @@ private slots:
                     // The strips along the right and bottom edges, the margins
                     // above and below a flag, and the euro picture's top row,
                     // which the GRD picture covers, are grey.
-                    if (x == 32 || y == 32 || (euro && y == 0) || image.pixelColor(x, y).alpha() == 0)
-                        QVERIFY2(shown == grey, qPrintable(QString("%1 %2,%3").arg(name).arg(x).arg(y)));
+                    if (x == 32 || y == 32 || (euro && y == 0) ||
+                        image.pixelColor(x, y).alpha() == 0)
+                        QVERIFY2(shown == grey,
+                                 qPrintable(QString("%1 %2,%3").arg(name).arg(x).arg(y)));
                     else
-                        QVERIFY2(shown == image.pixelColor(x, y), qPrintable(QString("%1 %2,%3").arg(name).arg(x).arg(y)));
+                        QVERIFY2(shown == image.pixelColor(x, y),
+                                 qPrintable(QString("%1 %2,%3").arg(name).arg(x).arg(y)));
                 }
         }
         auto* lire = window.findChild<AmountBox*>("Text7");

@@ -27,13 +27,15 @@ private slots:
         QTest::keyClick(guilder, Qt::Key_Return);
 
         const QString euro = window.findChild<AmountBox*>("Text11")->text();
-        const QString expected = "1" + group + "000" + group + "000" + group + "000" + decimal + "00";
+        const QString expected =
+            "1" + group + "000" + group + "000" + group + "000" + decimal + "00";
         QCOMPARE(euro, expected);
         QCOMPARE(window.findChild<AmountBox*>("Text10")->text(),
                  "787" + group + "564" + group + "000" + decimal + "00");
         for (const QChar c : euro)
             QVERIFY(!c.isDigit() || (c >= QLatin1Char('0') && c <= QLatin1Char('9')));
-        qInfo("%s: decimal U+%04X, group U+%04X", qPrintable(lcAll), decimal.isEmpty() ? 0 : decimal[0].unicode(),
+        qInfo("%s: decimal U+%04X, group U+%04X", qPrintable(lcAll),
+              decimal.isEmpty() ? 0 : decimal[0].unicode(),
               group.isEmpty() ? 0 : group[0].unicode());
     }
 };

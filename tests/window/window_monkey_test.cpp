@@ -67,9 +67,13 @@ private slots:
                 break;
             }
             case 7: QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier); break;
-            case 8: QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
+            case 8:
+                QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                break;
             case 9: QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier); break;
-            case 10: QTest::keyClick(target, random.bounded(2) ? Qt::Key_Home : Qt::Key_Left); break;
+            case 10:
+                QTest::keyClick(target, random.bounded(2) ? Qt::Key_Home : Qt::Key_Left);
+                break;
             default: {
                 const QString text(alphabet[random.bounded(int(alphabet.size()))]);
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -83,7 +87,8 @@ private slots:
                 const QString after = box->text();
                 if (after.size() > AmountBox::typingLimit && after != before)
                     QVERIFY2(onlyRemoved(before, after),
-                             qPrintable(QString("event %1: '%2' -> '%3'").arg(event).arg(before, after)));
+                             qPrintable(
+                                 QString("event %1: '%2' -> '%3'").arg(event).arg(before, after)));
             }
         }
     }

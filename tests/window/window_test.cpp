@@ -106,9 +106,12 @@ private slots:
             const int picture = row <= 10 ? row : (row == 11 ? 12 : 11);
             const int label = row <= 10 ? row : (row == 11 ? 13 : 11);
             const int text = picture;
-            QTest::addRow("Picture%d", picture) << QString("Picture%1").arg(picture) << QRect(8, 8 + offset, 33, 33);
-            QTest::addRow("Label%d", label) << QString("Label%1").arg(label) << QRect(56, 16 + offset, 185, 17);
-            QTest::addRow("Text%d", text) << QString("Text%1").arg(text) << QRect(248, 16 + offset, 105, 19);
+            QTest::addRow("Picture%d", picture)
+                << QString("Picture%1").arg(picture) << QRect(8, 8 + offset, 33, 33);
+            QTest::addRow("Label%d", label)
+                << QString("Label%1").arg(label) << QRect(56, 16 + offset, 185, 17);
+            QTest::addRow("Text%d", text)
+                << QString("Text%1").arg(text) << QRect(248, 16 + offset, 105, 19);
         }
         QTest::addRow("Label12") << QString("Label12") << QRect(8, 400, 345, 17);
     }
@@ -125,7 +128,9 @@ private slots:
         QStringList cycle;
         for (int i = 1; i <= 11; ++i) cycle << QString("Text%1").arg(i);
         for (int i = 1; i <= 11; ++i) cycle << QString("Picture%1").arg(i);
-        cycle << "Text12" << "Picture12" << "Text1";
+        cycle << "Text12"
+              << "Picture12"
+              << "Text1";
         QStringList forward{focusName()};
         for (int i = 0; i < 24; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -155,14 +160,30 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("DEM 100 to EUR") << "Text2" << "100" << int(Qt::Key_Return) << "Text11" << "51.13";
-        QTest::newRow("DEM 100 to ITL") << "Text2" << "100" << int(Qt::Key_Return) << "Text7" << "98,999.91";
-        QTest::newRow("keypad Enter") << "Text1" << "1" << int(Qt::Key_Enter) << "Text11" << "0.45";
-        QTest::newRow("NLG -1 to FIM") << "Text1" << "-1" << int(Qt::Key_Return) << "Text9" << "-2.70";
-        QTest::newRow("GRD to EUR") << "Text12" << "340.75" << int(Qt::Key_Return) << "Text11" << "1.00";
-        QTest::newRow("EUR to GRD") << "Text11" << "2" << int(Qt::Key_Return) << "Text12" << "681.50";
-        QTest::newRow("letters read as 0") << "Text5" << "abc" << int(Qt::Key_Return) << "Text1" << "0.00";
-        QTest::newRow("empty box") << "Text8" << "" << int(Qt::Key_Return) << "Text3" << "0.00";
+        QTest::newRow("DEM 100 to EUR") << "Text2"
+                                        << "100" << int(Qt::Key_Return) << "Text11"
+                                        << "51.13";
+        QTest::newRow("DEM 100 to ITL") << "Text2"
+                                        << "100" << int(Qt::Key_Return) << "Text7"
+                                        << "98,999.91";
+        QTest::newRow("keypad Enter") << "Text1"
+                                      << "1" << int(Qt::Key_Enter) << "Text11"
+                                      << "0.45";
+        QTest::newRow("NLG -1 to FIM") << "Text1"
+                                       << "-1" << int(Qt::Key_Return) << "Text9"
+                                       << "-2.70";
+        QTest::newRow("GRD to EUR") << "Text12"
+                                    << "340.75" << int(Qt::Key_Return) << "Text11"
+                                    << "1.00";
+        QTest::newRow("EUR to GRD") << "Text11"
+                                    << "2" << int(Qt::Key_Return) << "Text12"
+                                    << "681.50";
+        QTest::newRow("letters read as 0") << "Text5"
+                                           << "abc" << int(Qt::Key_Return) << "Text1"
+                                           << "0.00";
+        QTest::newRow("empty box") << "Text8"
+                                   << "" << int(Qt::Key_Return) << "Text3"
+                                   << "0.00";
     }
     void enterConvertsThroughTheRealBoxes() {
         QFETCH(QString, source);
@@ -212,7 +233,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("code");
         QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << 13;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
         QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b" << 8;
         QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01" << 1;
         QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "" << 22;
@@ -226,7 +248,8 @@ private slots:
         QFETCH(int, code);
         AmountBox* target = box("Text12");
         QString textAtNotification;
-        connect(target, &AmountBox::characterTyped, this, [&] { textAtNotification = target->text(); });
+        connect(target, &AmountBox::characterTyped, this,
+                [&] { textAtNotification = target->text(); });
         QSignalSpy spy(target, &AmountBox::characterTyped);
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
         QApplication::sendEvent(target, &press);
@@ -238,11 +261,13 @@ private slots:
     void programWritesRaiseNoNotification() {
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (const koers::CurrencyRow& row : koers::currencyTable)
-            spies.push_back(std::make_unique<QSignalSpy>(window_->box(row), &AmountBox::characterTyped));
+            spies.push_back(
+                std::make_unique<QSignalSpy>(window_->box(row), &AmountBox::characterTyped));
         box("Text3")->setFocus();
         QTest::keyClick(box("Text3"), Qt::Key_Return);
         for (const koers::CurrencyRow& row : koers::currencyTable)
-            QCOMPARE(spies[std::size_t(koers::positionOf(row) - 1)]->size(), row.boxName == "Text3" ? 1 : 0);
+            QCOMPARE(spies[std::size_t(koers::positionOf(row) - 1)]->size(),
+                     row.boxName == "Text3" ? 1 : 0);
     }
 
     void typingStopsAtEighteenCharacters() {
@@ -326,7 +351,8 @@ private slots:
                 }
             menu->close();
         });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, lire->rect().center(), lire->mapToGlobal(lire->rect().center()));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, lire->rect().center(),
+                                lire->mapToGlobal(lire->rect().center()));
         QApplication::sendEvent(lire, &event);
         QVERIFY(triggered);
         QCOMPARE(lire->text(), shortened);
@@ -360,7 +386,8 @@ private slots:
             const QRect area = window_->findChild<QWidget*>(name)->geometry();
             int count = 0;
             for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x) count += leansTo(shot.pixelColor(x, y), colour);
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += leansTo(shot.pixelColor(x, y), colour);
             return count;
         };
         QCOMPARE(shot.pixelColor(55, 20), face);
@@ -374,8 +401,10 @@ private slots:
         int left = 353, right = 8;
         for (int y = 400; y < 417; ++y)
             for (int x = 8; x < 353; ++x)
-                if (leansTo(shot.pixelColor(x, y), QColor(255, 0, 0))) left = std::min(left, x), right = std::max(right, x);
-        QVERIFY2(std::abs((left - 8) - (352 - right)) <= 2, qPrintable(QString("%1..%2").arg(left).arg(right)));
+                if (leansTo(shot.pixelColor(x, y), QColor(255, 0, 0)))
+                    left = std::min(left, x), right = std::max(right, x);
+        QVERIFY2(std::abs((left - 8) - (352 - right)) <= 2,
+                 qPrintable(QString("%1..%2").arg(left).arg(right)));
     }
 
     void theGrdPictureLiesOverTheEuroPictureAndTheIepPicture() {
@@ -390,7 +419,8 @@ private slots:
         QCOMPARE(shot.pixelColor(8, 327), QColor(Qt::black));  // Picture10's image, last row
         QCOMPARE(shot.pixelColor(8, 328), QColor(Qt::white));  // Picture12's top row over it
         QCOMPARE(shot.pixelColor(8, 359), QColor(Qt::white));
-        QCOMPARE(shot.pixelColor(8, 360), QColor(192, 192, 192));  // Picture12's strip over Picture11
+        QCOMPARE(shot.pixelColor(8, 360),
+                 QColor(192, 192, 192));  // Picture12's strip over Picture11
         QCOMPARE(shot.pixelColor(8, 361), QColor(Qt::black));
         QCOMPARE(shot.pixelColor(40, 370), QColor(192, 192, 192));  // Picture11's right strip
         QCOMPARE(shot.pixelColor(20, 392), QColor(192, 192, 192));  // and its bottom strip
@@ -398,7 +428,8 @@ private slots:
 
     void boxesAreAnnouncedByTheirCaptions() {
         for (const koers::CurrencyRow& row : koers::currencyTable) {
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window_->box(row));
+            QAccessibleInterface* accessible =
+                QAccessible::queryAccessibleInterface(window_->box(row));
             QVERIFY(accessible != nullptr);
             QCOMPARE(accessible->text(QAccessible::Name), qs(row.caption));
             auto* label = window_->findChild<QLabel*>(qs(row.labelName));
