@@ -72,6 +72,16 @@ bool AmountBox::keepsTypingLimit(const QString& before, const QString& after) {
     return QStringView(before).endsWith(tail);
 }
 
+bool AmountBox::editAsUser(int start, int end, const QString& replacement) {
+    const QString before = text();
+    if (start < 0 || end < start || end > before.size()) return false;
+    setSelection(start, end - start);
+    // insert() replaces the selection as typing does: through the typing
+    // limit, into the undo history.
+    insert(replacement);
+    return text() != before || (start == end && replacement.isEmpty());
+}
+
 void AmountBox::keyPressEvent(QKeyEvent* event) {
     for (const std::uint16_t code : characterCodes(*event)) emit characterTyped(code);
     if (event->matches(QKeySequence::Undo)) {

@@ -21,6 +21,13 @@ public:
     // limit: at most 18 characters, or else characters taken away only.
     static bool keepsTypingLimit(const QString& before, const QString& after);
 
+    // An edit made for the user by assistive technology (a screen reader, an
+    // on-screen keyboard, dictation): the characters from `start` to `end`
+    // replaced by `replacement`. It is the user's edit, so it goes through
+    // the box's own editing and history and is held to the typing limit like
+    // typing. Returns whether the box took it.
+    bool editAsUser(int start, int end, const QString& replacement);
+
 signals:
     // Emitted for each character a key carries, before the box handles it.
     void characterTyped(std::uint16_t code);
