@@ -28,6 +28,20 @@ std::size_t indexOf(const koers::CurrencyRow& row) {
     return static_cast<std::size_t>(koers::positionOf(row) - 1);
 }
 
+// What each row picture shows, as assistive technology names it.
+QString pictureDescription(std::string_view pictureName) {
+    static constexpr std::pair<std::string_view, const char*> descriptions[] = {
+        {"Picture1", "Vlag van Nederland"}, {"Picture2", "Vlag van Duitsland"},
+        {"Picture3", "Vlag van België"},    {"Picture4", "Vlag van Frankrijk"},
+        {"Picture5", "Vlag van Spanje"},    {"Picture6", "Vlag van Portugal"},
+        {"Picture7", "Vlag van Italië"},    {"Picture8", "Vlag van Oostenrijk"},
+        {"Picture9", "Vlag van Finland"},   {"Picture10", "Vlag van Ierland"},
+        {"Picture11", "Euroteken"},         {"Picture12", "Vlag van Griekenland"}};
+    for (const auto& [name, description] : descriptions)
+        if (name == pictureName) return QString::fromUtf8(description);
+    return {};
+}
+
 // The written amounts take the separators of the user's regional settings,
 // looked up once as the window opens.
 koers::Separators regionalSeparators() {
@@ -76,6 +90,7 @@ ConverterWindow::ConverterWindow(QWidget* parent)
         picture->setObjectName(fromUtf8(row.pictureName));
         picture->setGeometry(pictureRect(position));
         picture->setImage(QImage(QString(":/pictures/%1.xpm").arg(fromUtf8(row.pictureName))));
+        picture->setAccessibleName(pictureDescription(row.pictureName));
         pictures_[indexOf(row)] = picture;
 
         auto* label = new QLabel(caption, this);
