@@ -14,6 +14,14 @@ bool displayExpected() {
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
 
+// On a Wayland desktop with Xwayland the program runs as an X11 client unless
+// the user asks for Wayland itself: only there is its window placed at its
+// stored position in the window manager's own fixed frame.
+void preferX11() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -23,6 +31,7 @@ int main(int argc, char* argv[]) {
             stderr);
         return 1;
     }
+    preferX11();
     QApplication::setApplicationName("Koersdraaier");
     QApplication app(argc, argv);
     ConverterWindow window;
