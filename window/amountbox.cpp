@@ -1,23 +1,21 @@
 #include "amountbox.h"
 
-#include <QAction>
-#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
+#include <QMimeData>
 #include <QValidator>
-#include <memory>
 #include <vector>
 
 // Qt runs a line edit's validator on every edit by the user (typing, pasting,
-// dropping, input methods) and reverts an edit it calls Invalid, but not on
-// setText(): that is what makes the limit bind the user alone.
+// middle-click, dropping, input methods) and reverts an edit it calls Invalid,
+// but not on setText(): that is what makes the limit bind the user alone.
 class AmountBox::TypingLimit : public QValidator {
 public:
     explicit TypingLimit(AmountBox* box) : QValidator(box), box_(box) {}
 
     State validate(QString& input, int&) const override {
-        if (box_->programWriting_ || keepsTypingLimit(box_->acceptedText_, input))
-            return Acceptable;
+        if (box_->programWriting_ || userMayChange(box_->acceptedText_, input)) return Acceptable;
         return Invalid;
     }
 
@@ -26,6 +24,20 @@ private:
 };
 
 namespace {
+
+// Characters, as the user counts them: a pair of surrogates is one.
+qsizetype characterCount(QStringView text) {
+    qsizetype count = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) --count, ++i;
+    return count;
+}
+
+// The codes of the printable characters of a text, one per UTF-16 unit.
+void appendPrintableCodes(const QString& text, std::vector<std::uint16_t>& codes) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) codes.push_back(c.unicode());
+}
 
 // The character codes a key carries, as a box's character notification
 // delivers them: Enter from either key gives 13, Backspace 8, Escape 27,
@@ -43,8 +55,7 @@ std::vector<std::uint16_t> characterCodes(const QKeyEvent& event) {
         event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
         return {static_cast<std::uint16_t>(event.key() - Qt::Key_A + 1)};
     std::vector<std::uint16_t> codes;
-    for (const QChar c : event.text())
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) codes.push_back(c.unicode());
+    appendPrintableCodes(event.text(), codes);
     return codes;
 }
 
@@ -52,24 +63,24 @@ std::vector<std::uint16_t> characterCodes(const QKeyEvent& event) {
 
 AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {
     setValidator(new TypingLimit(this));
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& text) { acceptedText_ = text; });
+    connect(this, &QLineEdit::textChanged, this, &AmountBox::textHasChanged);
 }
 
 void AmountBox::replaceText(const QString& text) {
     programWriting_ = true;
     setText(text);
     programWriting_ = false;
+    // A left-aligned box shows the start of a text too long for it.
+    setCursorPosition(0);
 }
 
-bool AmountBox::keepsTypingLimit(const QString& before, const QString& after) {
-    if (after.size() <= typingLimit) return true;
+bool AmountBox::userMayChange(const QString& before, const QString& after) {
+    if (after == before || characterCount(after) <= typingLimit) return true;
     if (after.size() >= before.size()) return false;
     // Characters only taken away: what is left is a head and a tail of before.
     qsizetype head = 0;
     while (head < after.size() && after[head] == before[head]) ++head;
-    const QStringView tail = QStringView(after).mid(head);
-    return QStringView(before).endsWith(tail);
+    return QStringView(before).endsWith(QStringView(after).mid(head));
 }
 
 bool AmountBox::editAsUser(int start, int end, const QString& replacement) {
@@ -82,39 +93,64 @@ bool AmountBox::editAsUser(int start, int end, const QString& replacement) {
     return text() != before || (start == end && replacement.isEmpty());
 }
 
+void AmountBox::textHasChanged(const QString& text) {
+    if (!programWriting_ && !userMayChange(acceptedText_, text)) {
+        // Only a path that passes by the validator gets here (an undo or a
+        // redo, from a key, the context menu or elsewhere): take it back.
+        programWriting_ = true;
+        setText(acceptedText_);
+        programWriting_ = false;
+        return;
+    }
+    const bool wasLong = characterCount(acceptedText_) > typingLimit;
+    acceptedText_ = text;
+    // Every step back from a shortened long text would add characters again,
+    // and a redo can only follow such a step: a box that held more than the
+    // user may type forgets its history, so that no undo or redo, however it
+    // is asked for, can take the box past the limit.
+    if (wasLong && !programWriting_) forgetHistory();
+}
+
+void AmountBox::forgetHistory() {
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    programWriting_ = true;
+    setText(text());  // the same text: only the history is cleared
+    programWriting_ = false;
+    if (length > 0) {
+        // The cursor stays at the end of the selection it was at.
+        if (cursor == start)
+            setSelection(start + length, -length);
+        else
+            setSelection(start, length);
+    } else {
+        setCursorPosition(cursor);
+    }
+}
+
 void AmountBox::keyPressEvent(QKeyEvent* event) {
     for (const std::uint16_t code : characterCodes(*event)) emit characterTyped(code);
-    if (event->matches(QKeySequence::Undo)) {
-        guardedUndo();
-    } else if (event->matches(QKeySequence::Redo)) {
-        guardedRedo();
-    } else {
-        QLineEdit::keyPressEvent(event);
-    }
+    QLineEdit::keyPressEvent(event);
 }
 
-void AmountBox::contextMenuEvent(QContextMenuEvent* event) {
-    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    // The menu's Undo and Redo are told apart by the slots they are wired to.
-    // QLineEdit wires them with string-based connections, so they are undone
-    // in that form.
-    for (QAction* action : menu->actions()) {
-        if (disconnect(action, SIGNAL(triggered()), this, SLOT(undo())))
-            connect(action, &QAction::triggered, this, &AmountBox::guardedUndo);
-        else if (disconnect(action, SIGNAL(triggered()), this, SLOT(redo())))
-            connect(action, &QAction::triggered, this, &AmountBox::guardedRedo);
-    }
-    menu->exec(event->globalPos());
+void AmountBox::inputMethodEvent(QInputMethodEvent* event) {
+    // Characters committed by an input method (a dead key, compose) are typed
+    // characters too.
+    std::vector<std::uint16_t> codes;
+    appendPrintableCodes(event->commitString(), codes);
+    for (const std::uint16_t code : codes) emit characterTyped(code);
+    QLineEdit::inputMethodEvent(event);
 }
 
-void AmountBox::guardedUndo() { guardedStep(&QLineEdit::undo, &QLineEdit::redo); }
-
-void AmountBox::guardedRedo() { guardedStep(&QLineEdit::redo, &QLineEdit::undo); }
-
-void AmountBox::guardedStep(void (QLineEdit::*step)(), void (QLineEdit::*back)()) {
+void AmountBox::dropEvent(QDropEvent* event) {
     const QString before = text();
-    programWriting_ = true;
-    (this->*step)();
-    if (!keepsTypingLimit(before, text())) (this->*back)();
-    programWriting_ = false;
+    QLineEdit::dropEvent(event);
+    // A drop that the typing limit refused inserted nothing; the source must
+    // not be told of a move, or it would delete text that went nowhere.
+    const QString dropped = event->mimeData()->text();
+    if (!dropped.isEmpty() && text() == before) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
 }

@@ -13,13 +13,14 @@ public:
 
     explicit AmountBox(QWidget* parent = nullptr);
 
-    // Puts the program's text into the box whole, whatever its length; raises
-    // no character notification.
+    // Puts the program's text into the box whole, whatever its length, and
+    // shows its beginning; raises no character notification.
     void replaceText(const QString& text);
 
-    // Whether a user's edit from `before` to `after` keeps to the typing
-    // limit: at most 18 characters, or else characters taken away only.
-    static bool keepsTypingLimit(const QString& before, const QString& after);
+    // The one rule for every edit of the user's, whatever its path: it may
+    // leave at most 18 characters (code points), or only take characters
+    // away, or change nothing.
+    static bool userMayChange(const QString& before, const QString& after);
 
     // An edit made for the user by assistive technology (a screen reader, an
     // on-screen keyboard, dictation): the characters from `start` to `end`
@@ -29,22 +30,20 @@ public:
     bool editAsUser(int start, int end, const QString& replacement);
 
 signals:
-    // Emitted for each character a key carries, before the box handles it.
+    // Emitted for each character a key or an input method carries, before
+    // the box handles it.
     void characterTyped(std::uint16_t code);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class TypingLimit;
 
-    // Undo and redo bypass the box's validator, so they are checked here.
-    void guardedUndo();
-    void guardedRedo();
-    // Takes one step of the history, and takes it back where it would break
-    // the typing limit.
-    void guardedStep(void (QLineEdit::*step)(), void (QLineEdit::*back)());
+    void textHasChanged(const QString& text);
+    void forgetHistory();
 
     QString acceptedText_;
     bool programWriting_ = false;

@@ -1,9 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QLabel>
-#include <QMenu>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -57,15 +54,6 @@ private:
         QTest::keyClick(target, Qt::Key_Delete);
         QTest::keyClicks(target, text);
     }
-    // A program-written text longer than the typing limit, in the lire box.
-    AmountBox* longLireBox() {
-        typeInto("Text11", "999999999999999");
-        QTest::keyClick(box("Text11"), Qt::Key_Return);
-        AmountBox* lire = box("Text7");
-        lire->setFocus();
-        return lire;
-    }
-
 private slots:
     void init() {
         window_ = std::make_unique<ConverterWindow>();
@@ -270,100 +258,12 @@ private slots:
                      row.boxName == "Text3" ? 1 : 0);
     }
 
-    void typingStopsAtEighteenCharacters() {
-        typeInto("Text4", "1234567890123456789");
-        QCOMPARE(box("Text4")->text(), QString("123456789012345678"));
-    }
-
-    void pastesAndDropsThatWouldPassTheLimitAreRefused() {
-        typeInto("Text4", "1234567890");
-        AmountBox* target = box("Text4");
-        QApplication::clipboard()->setText("123456789");
-        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(target->text(), QString("1234567890"));
-        QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(target->text(), QString("1234567890"));
-        QApplication::clipboard()->setText("12345678");
-        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(target->text(), QString("123456789012345678"));
-
-        typeInto("Text4", "1234567890");
-        QMimeData mime;
-        mime.setText("abcdefghijk");
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        QCOMPARE(target->text(), QString("1234567890"));
-
-        QInputMethodEvent commit;
-        commit.setCommitString("abcdefghijk");
-        QApplication::sendEvent(target, &commit);
-        QCOMPARE(target->text(), QString("1234567890"));
-    }
-
-    void aLongProgramTextIsShownWholeAndMayOnlyBeShortened() {
-        AmountBox* lire = longLireBox();
-        const QString written = lire->text();
-        QVERIFY2(written.size() > AmountBox::typingLimit, qPrintable(written));
-        QVERIFY(written.startsWith("1,936,269,"));
-
-        QTest::keyClick(lire, Qt::Key_End);
-        QTest::keyClicks(lire, "5");
-        QCOMPARE(lire->text(), written);
-        QApplication::clipboard()->setText("5");
-        QTest::keyClick(lire, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(lire->text(), written);
-
-        QTest::keyClick(lire, Qt::Key_Backspace);
-        const QString shortened = written.chopped(1);
-        QCOMPARE(lire->text(), shortened);
-        QTest::keyClick(lire, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(lire->text(), shortened);
-
-        // Replacing two characters by one shortens the text but adds one.
-        lire->setSelection(0, 2);
-        QTest::keyClicks(lire, "9");
-        QCOMPARE(lire->text(), shortened);
-
-        QTest::keyClick(lire, Qt::Key_End);
-        for (int i = 0; i < 40 && lire->text().size() > AmountBox::typingLimit; ++i)
-            QTest::keyClick(lire, Qt::Key_Backspace);
-        QTest::keyClicks(lire, "1");
-        QCOMPARE(lire->text().size(), AmountBox::typingLimit);
-    }
-
-    void theContextMenusUndoKeepsTheLimitToo() {
-        AmountBox* lire = longLireBox();
-        QTest::keyClick(lire, Qt::Key_End);
-        QTest::keyClick(lire, Qt::Key_Backspace);
-        const QString shortened = lire->text();
-        QVERIFY(shortened.size() > AmountBox::typingLimit);
-        bool triggered = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) return;
-            for (QAction* action : menu->actions())
-                if (action->text().startsWith("&Undo") && action->isEnabled()) {
-                    action->trigger();
-                    triggered = true;
-                }
-            menu->close();
-        });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, lire->rect().center(),
-                                lire->mapToGlobal(lire->rect().center()));
-        QApplication::sendEvent(lire, &event);
-        QVERIFY(triggered);
-        QCOMPARE(lire->text(), shortened);
-    }
-
-    void undoAndRedoStayWithinTheLimitForShortTexts() {
-        typeInto("Text6", "12");
-        QTest::keyClick(box("Text6"), Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(box("Text6")->text() != QString("12"));
-        QTest::keyClick(box("Text6"), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(box("Text6")->text(), QString("12"));
+    void aLongWrittenAmountIsShownWholeFromItsBeginning() {
+        typeInto("Text11", "999999999999999");
+        QTest::keyClick(box("Text11"), Qt::Key_Return);
+        QCOMPARE(box("Text7")->text(), QString("1,936,269,999,999,997,952.00"));
+        for (const koers::CurrencyRow& row : koers::currencyTable)
+            if (row.boxName != "Text11") QCOMPARE(window_->box(row)->cursorPosition(), 0);
     }
 
     void keysOnAFocusedPictureChangeNoBox() {

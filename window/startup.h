@@ -1,0 +1,5 @@
+#pragma once
+
+// Has Qt's own standard texts (the amount boxes' context menu and the like)
+// shown in Dutch, whatever the user's locale, as all of the program's text is.
+void useDutchStandardTexts();
