@@ -76,7 +76,16 @@ private:
     }
 
     // The paths by which a user puts text into the box at its cursor.
-    enum class Path { CtrlV, ShiftInsert, MenuPaste, MiddleClick, Drop, InputMethod, Assistive };
+    enum class Path {
+        CtrlV,
+        ShiftInsert,
+        MenuPaste,
+        MiddleClick,
+        Drop,
+        InputMethod,
+        Assistive,
+        SetText
+    };
 
     void insertBy(Path path, const QString& text) {
         switch (path) {
@@ -109,6 +118,10 @@ private:
             QApplication::sendEvent(box_, &commit);
             break;
         }
+        case Path::SetText:
+            // What Qt's own accessibility interface of a line edit does.
+            box_->setText(box_->text() + text);
+            break;
         case Path::Assistive:
             box_->editAsUser(box_->cursorPosition(), box_->cursorPosition(), text);
             break;
@@ -163,13 +176,15 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("inserted");
         QTest::addColumn<QString>("after");
-        const std::pair<const char*, Path> paths[] = {{"Ctrl+V", Path::CtrlV},
-                                                      {"Shift+Insert", Path::ShiftInsert},
-                                                      {"menu Paste", Path::MenuPaste},
-                                                      {"middle-click", Path::MiddleClick},
-                                                      {"drop", Path::Drop},
-                                                      {"input method", Path::InputMethod},
-                                                      {"assistive", Path::Assistive}};
+        const std::pair<const char*, Path> paths[] = {
+            {"Ctrl+V", Path::CtrlV},
+            {"Shift+Insert", Path::ShiftInsert},
+            {"menu Paste", Path::MenuPaste},
+            {"middle-click", Path::MiddleClick},
+            {"drop", Path::Drop},
+            {"input method", Path::InputMethod},
+            {"assistive", Path::Assistive},
+            {"setText from outside the program", Path::SetText}};
         for (const auto& [name, path] : paths) {
             const int p = int(path);
             QTest::addRow("%s: to exactly 18", name) << p << "1234567890"
@@ -261,6 +276,9 @@ private slots:
         QTest::keyClick(box_, Qt::Key_Backspace);
         const QString shortened = longText.chopped(2);
         QCOMPARE(box_->text(), shortened);
+        // Nor does the box offer (in its menu) a step it would refuse.
+        QVERIFY(!box_->isUndoAvailable());
+        QVERIFY(!box_->isRedoAvailable());
         take();
         QCOMPARE(box_->text(), shortened);
         take();
