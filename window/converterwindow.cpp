@@ -4,9 +4,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QLocale>
+#include <algorithm>
+#include <iterator>
 
 #include "amountbox.h"
+#include "colours.h"
 #include "picturebox.h"
 
 namespace {
@@ -28,6 +30,40 @@ std::size_t indexOf(const koers::CurrencyRow& row) {
     return static_cast<std::size_t>(koers::positionOf(row) - 1);
 }
 
+// The row whose picture (or amount box) has this name, or nullptr.
+constexpr const koers::CurrencyRow* findRow(std::string_view name, bool picture) {
+    for (const koers::CurrencyRow& row : koers::currencyTable)
+        if ((picture ? row.pictureName : row.boxName) == name) return &row;
+    return nullptr;
+}
+
+// The pictures from back to front where they overlap.
+constexpr std::string_view stackingBackToFront[] = {
+    "Picture1", "Picture2", "Picture3", "Picture4",  "Picture5",  "Picture6",
+    "Picture7", "Picture8", "Picture9", "Picture10", "Picture11", "Picture12"};
+
+// The focus cycle, in the order of the controls' tab positions: the boxes
+// Text1 to Text11, the pictures Picture1 to Picture11, Text12, Picture12.
+struct FocusStop {
+    std::string_view name;
+    bool isPicture;
+};
+constexpr FocusStop focusCycle[] = {
+    {"Text1", false},    {"Text2", false},    {"Text3", false},   {"Text4", false},
+    {"Text5", false},    {"Text6", false},    {"Text7", false},   {"Text8", false},
+    {"Text9", false},    {"Text10", false},   {"Text11", false},  {"Picture1", true},
+    {"Picture2", true},  {"Picture3", true},  {"Picture4", true}, {"Picture5", true},
+    {"Picture6", true},  {"Picture7", true},  {"Picture8", true}, {"Picture9", true},
+    {"Picture10", true}, {"Picture11", true}, {"Text12", false},  {"Picture12", true}};
+
+// Every control the two orders name is in the table, so the window's lookups
+// cannot fail.
+static_assert(std::all_of(std::begin(stackingBackToFront), std::end(stackingBackToFront),
+                          [](std::string_view name) { return findRow(name, true) != nullptr; }));
+static_assert(std::all_of(std::begin(focusCycle), std::end(focusCycle), [](const FocusStop& stop) {
+    return findRow(stop.name, stop.isPicture) != nullptr;
+}));
+
 // What each row picture shows, as assistive technology names it.
 QString pictureDescription(std::string_view pictureName) {
     static constexpr std::pair<std::string_view, const char*> descriptions[] = {
@@ -40,13 +76,6 @@ QString pictureDescription(std::string_view pictureName) {
     for (const auto& [name, description] : descriptions)
         if (name == pictureName) return QString::fromUtf8(description);
     return {};
-}
-
-// The written amounts take the separators of the user's regional settings,
-// looked up once as the window opens.
-koers::Separators regionalSeparators() {
-    const QLocale locale = QLocale::system();
-    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
 }
 
 // The platform's user-interface font, narrowed only as far as needed for
@@ -71,10 +100,10 @@ QFont fittedFont(QFont font) {
 
 }  // namespace
 
-ConverterWindow::ConverterWindow(QWidget* parent)
+ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      separators_(regionalSeparators()) {
+      separators_(std::move(separators)) {
     setObjectName("Form1");
     setWindowTitle("Koersdraaier ver. 2.1");
     setWindowIcon(QIcon(":/koersdraaier.xpm"));
@@ -100,7 +129,8 @@ ConverterWindow::ConverterWindow(QWidget* parent)
         label->setAutoFillBackground(true);
         if (&row == &koers::euroRow()) {
             QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+            palette.setColor(QPalette::WindowText,
+                             colours::euroCaption(palette.color(QPalette::Window)));
             label->setPalette(palette);
         }
 
@@ -121,24 +151,21 @@ ConverterWindow::ConverterWindow(QWidget* parent)
     banner->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     banner->setAutoFillBackground(true);
     QPalette bannerPalette = banner->palette();
-    bannerPalette.setColor(QPalette::Window, QColor(192, 192, 192));
-    bannerPalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    bannerPalette.setColor(QPalette::Window, colours::grey);
+    bannerPalette.setColor(QPalette::WindowText, colours::bannerRed);
     banner->setPalette(bannerPalette);
 
-    // Neighbouring pictures overlap by one pixel row. They stack by number,
-    // Picture12 in front, so the GRD picture covers the euro picture's top row.
-    for (int number = 1; number <= 12; ++number)
-        findChild<PictureBox*>(QString("Picture%1").arg(number))->raise();
+    // Neighbouring pictures overlap by one pixel row; raised back to front,
+    // Picture12 ends in front and covers the euro picture's top row.
+    for (const std::string_view name : stackingBackToFront)
+        pictures_[indexOf(*findRow(name, true))]->raise();
 
-    // The focus runs through the boxes Text1 to Text11, the pictures
-    // Picture1 to Picture11, then Text12 and Picture12.
     std::vector<QWidget*> focusOrder;
-    for (int number = 1; number <= 11; ++number)
-        focusOrder.push_back(findChild<AmountBox*>(QString("Text%1").arg(number)));
-    for (int number = 1; number <= 11; ++number)
-        focusOrder.push_back(findChild<PictureBox*>(QString("Picture%1").arg(number)));
-    focusOrder.push_back(findChild<AmountBox*>("Text12"));
-    focusOrder.push_back(findChild<PictureBox*>("Picture12"));
+    for (const FocusStop& stop : focusCycle) {
+        const std::size_t index = indexOf(*findRow(stop.name, stop.isPicture));
+        focusOrder.push_back(stop.isPicture ? static_cast<QWidget*>(pictures_[index])
+                                            : boxes_[index]);
+    }
     for (std::size_t i = 0; i + 1 < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i], focusOrder[i + 1]);
     setTabOrder(focusOrder.back(), focusOrder.front());

@@ -16,7 +16,9 @@ class ConverterWindow : public QWidget, private koers::AmountBoxes {
     Q_OBJECT
 
 public:
-    explicit ConverterWindow(QWidget* parent = nullptr);
+    // The written amounts take the given separators (by default the point and
+    // the comma).
+    explicit ConverterWindow(koers::Separators separators = {}, QWidget* parent = nullptr);
 
     AmountBox* box(const koers::CurrencyRow& row) const;
     PictureBox* picture(const koers::CurrencyRow& row) const;

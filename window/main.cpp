@@ -1,18 +1,14 @@
+#include <sys/stat.h>
+
 #include <QApplication>
-#include <QByteArray>
+#include <QLoggingCategory>
 #include <cstdio>
+#include <cstdlib>
 
 #include "converterwindow.h"
+#include "startup.h"
 
 namespace {
-
-// Qt aborts with a long message when it finds no display; say it in one line.
-bool displayExpected() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
-        return true;
-    return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
-}
 
 // On a Wayland desktop with Xwayland the program runs as an X11 client unless
 // the user asks for Wayland itself: only there is its window placed at its
@@ -22,19 +18,56 @@ void preferX11() {
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-}  // namespace
+// Without a session bus the toolkit's accessibility bridge would have the bus
+// library launch one (dbus-launch), which writes under $HOME and outlives the
+// program. The program starts no bus: it is given an address that no bus can
+// have, unless the bus library can find the user's bus by itself.
+void startNoSessionBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (!runtimeDir.isEmpty() && ::stat((runtimeDir + "/bus").constData(), &bus) == 0 &&
+        S_ISSOCK(bus.st_mode))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+}
 
-int main(int argc, char* argv[]) {
-    if (!displayExpected()) {
+// The program logs nothing: the toolkit's warnings reach the terminal only
+// when the user asks for them with QT_LOGGING_RULES, which comes after this.
+void keepTheToolkitQuiet() {
+#ifdef NDEBUG
+    QLoggingCategory::setFilterRules(
+        "*.debug=false\n*.info=false\n*.warning=false\n*.critical=false");
+#endif
+}
+
+QtMessageHandler toolkitHandler = nullptr;
+
+// While the application is being made, a fatal message means that no window
+// can be opened (no display, an unknown platform, no compositor): the program
+// says so in one line and ends, without the toolkit's abort and core dump.
+void reportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
         std::fputs(
             "koersdraaier: geen beeldscherm gevonden; start het programma op een bureaublad.\n",
             stderr);
-        return 1;
+        std::_Exit(1);
     }
+    if (toolkitHandler != nullptr) toolkitHandler(type, context, message);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
     preferX11();
+    startNoSessionBus();
+    keepTheToolkitQuiet();
     QApplication::setApplicationName("Koersdraaier");
+    toolkitHandler = qInstallMessageHandler(reportNoDisplay);
     QApplication app(argc, argv);
-    ConverterWindow window;
+    qInstallMessageHandler(toolkitHandler);
+    useDutchStandardTexts();
+    ConverterWindow window(regionalSeparators());
     window.show();
     return QApplication::exec();
 }

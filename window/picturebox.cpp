@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "colours.h"
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -15,7 +17,7 @@ void PictureBox::setImage(const QImage& image) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), background);
+    painter.fillRect(rect(), colours::grey);
     // Without smooth transformation a scaled screen shows each image pixel as
     // a sharp block.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -10,8 +10,6 @@ class PictureBox : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QColor background{192, 192, 192};
-
     explicit PictureBox(QWidget* parent = nullptr);
 
     void setImage(const QImage& image);

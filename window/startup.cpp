@@ -5,6 +5,11 @@
 #include <QLocale>
 #include <QTranslator>
 
+koers::Separators regionalSeparators() {
+    const QLocale locale = QLocale::system();
+    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
 void useDutchStandardTexts() {
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QLocale(QLocale::Dutch, QLocale::Netherlands), "qtbase", "_",

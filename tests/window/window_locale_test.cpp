@@ -1,42 +1,103 @@
-// Run once per LC_ALL setting: the written amounts carry the separators that
-// QLocale reports for the user's locale, whole, with ASCII digits.
-#include <QLocale>
+// The written amounts carry the separators the window is given, whole, with
+// ASCII digits; and the separators main() gives it are those of the user's
+// regional settings. Expected texts are written out, never built from the
+// locale data the program itself uses.
 #include <QtTest>
 
 #include "amountbox.h"
 #include "converterwindow.h"
+#include "startup.h"
+
+namespace {
+
+struct Written {
+    QString euro;   // Enter in the guilder box holding 2203710000
+    QString pound;  // and the Irish pound box
+};
+
+// Types 2203710000 into the guilder box, presses Enter, and reads the euro
+// and the Irish pound boxes.
+Written convertInto(ConverterWindow& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return {};
+    auto* guilder = window.findChild<AmountBox*>("Text1");
+    guilder->setFocus();
+    guilder->selectAll();
+    QTest::keyClicks(guilder, "2203710000");
+    QTest::keyClick(guilder, Qt::Key_Return);
+    return {window.findChild<AmountBox*>("Text11")->text(),
+            window.findChild<AmountBox*>("Text10")->text()};
+}
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
 
 class LocaleTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void writtenAmountsUseTheRegionalSeparators() {
-        const QString lcAll = qEnvironmentVariable("LC_ALL");
-        const QLocale system = QLocale::system();
-        if (lcAll != "C") QVERIFY2(lcAll.startsWith(system.name()), qPrintable(system.name()));
-        const QString decimal = system.decimalPoint();
-        const QString group = system.groupSeparator();
+    void writtenAmountsCarryTheWindowsSeparators_data() {
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("euro");
+        QTest::addColumn<QString>("pound");
+        QTest::newRow("point, comma") << "."
+                                      << ","
+                                      << "1,000,000,000.00"
+                                      << "787,564,000.00";
+        QTest::newRow("comma, point") << ","
+                                      << "."
+                                      << "1.000.000.000,00"
+                                      << "787.564.000,00";
+        QTest::newRow("narrow no-break space")
+            << "," << u("\u202F") << u("1\u202F000\u202F000\u202F000,00")
+            << u("787\u202F564\u202F000,00");
+        QTest::newRow("no-break space")
+            << "," << u("\u00A0") << u("1\u00A0000\u00A0000\u00A0000,00")
+            << u("787\u00A0564\u00A0000,00");
+        QTest::newRow("right single quote")
+            << "." << u("\u2019") << u("1\u2019000\u2019000\u2019000.00")
+            << u("787\u2019564\u2019000.00");
+        QTest::newRow("Arabic marks")
+            << u("\u066B") << u("\u066C") << u("1\u066C000\u066C000\u066C000\u066B00")
+            << u("787\u066C564\u066C000\u066B00");
+        QTest::newRow("plain space") << ","
+                                     << " "
+                                     << "1 000 000 000,00"
+                                     << "787 564 000,00";
+    }
+    void writtenAmountsCarryTheWindowsSeparators() {
+        QFETCH(QString, decimal);
+        QFETCH(QString, group);
+        QFETCH(QString, euro);
+        QFETCH(QString, pound);
+        ConverterWindow window({decimal.toStdString(), group.toStdString()});
+        const Written written = convertInto(window);
+        QCOMPARE(written.euro, euro);
+        QCOMPARE(written.pound, pound);
+    }
 
-        ConverterWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* guilder = window.findChild<AmountBox*>("Text1");
-        guilder->setFocus();
-        guilder->selectAll();
-        QTest::keyClicks(guilder, "2203710000");
-        QTest::keyClick(guilder, Qt::Key_Return);
-
-        const QString euro = window.findChild<AmountBox*>("Text11")->text();
-        const QString expected =
-            "1" + group + "000" + group + "000" + group + "000" + decimal + "00";
-        QCOMPARE(euro, expected);
-        QCOMPARE(window.findChild<AmountBox*>("Text10")->text(),
-                 "787" + group + "564" + group + "000" + decimal + "00");
-        for (const QChar c : euro)
-            QVERIFY(!c.isDigit() || (c >= QLatin1Char('0') && c <= QLatin1Char('9')));
-        qInfo("%s: decimal U+%04X, group U+%04X", qPrintable(lcAll),
-              decimal.isEmpty() ? 0 : decimal[0].unicode(),
-              group.isEmpty() ? 0 : group[0].unicode());
+    // Run once per locale, as the program starts: the regional settings reach
+    // the window through what main() gives it.
+    void theRegionalSeparatorsReachTheWindow() {
+        const QMap<QString, Written> expected{
+            {"C", {"1,000,000,000.00", "787,564,000.00"}},
+            {"de_DE.UTF-8", {"1.000.000.000,00", "787.564.000,00"}},
+            {"LANG=nl_NL.UTF-8", {"1.000.000.000,00", "787.564.000,00"}},
+            {"fr_FR.UTF-8", {u("1\u202F000\u202F000\u202F000,00"), u("787\u202F564\u202F000,00")}},
+            {"de_CH.UTF-8", {u("1\u2019000\u2019000\u2019000.00"), u("787\u2019564\u2019000.00")}},
+            {"sv_SE.UTF-8", {u("1\u00A0000\u00A0000\u00A0000,00"), u("787\u00A0564\u00A0000,00")}},
+            {"ar_EG.UTF-8",
+             {u("1\u066C000\u066C000\u066C000\u066B00"), u("787\u066C564\u066C000\u066B00")}}};
+        const QString locale = qEnvironmentVariableIsEmpty("LC_ALL")
+                                   ? "LANG=" + qEnvironmentVariable("LANG")
+                                   : qEnvironmentVariable("LC_ALL");
+        if (!expected.contains(locale)) QFAIL(qPrintable("no expected texts for " + locale));
+        ConverterWindow window(regionalSeparators());
+        const Written written = convertInto(window);
+        QCOMPARE(written.euro, expected[locale].euro);
+        QCOMPARE(written.pound, expected[locale].pound);
     }
 };
 
