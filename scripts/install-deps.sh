@@ -11,6 +11,8 @@ packages=(
   xvfb xauth xdotool x11-utils xclip libx11-dev
   fonts-dejavu-core fonts-dejavu-extra
   locales-all desktop-file-utils dpkg-dev file binutils
+  # Qt's own Dutch texts; dbus-launch, which a desktop without a session bus has
+  qt6-translations-l10n dbus-x11
 )
 
 missing=()

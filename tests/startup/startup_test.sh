@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Starts the real program where no window can be opened, on a desktop without
+# a session bus, and with the toolkit's warnings due: it must say one Dutch
+# line and end with status 1 where it cannot open its window, start no bus,
+# write no file, and print nothing of the toolkit's unless the user asks.
+# Usage: startup_test.sh PROGRAM WM_DELETE_WINDOW_HELPER [release]
+set -euo pipefail
+program=$(realpath "$1")
+close_helper=$(realpath "$2")
+release=${3:-}
+passes=0
+failures=0
+check() {  # description, expected, actual
+  if [ "$2" == "$3" ]; then
+    echo "ok: $1"
+    passes=$((passes + 1))
+  else
+    echo "FAIL: $1: expected '$2', got '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  # Anything a run left behind under its own HOME goes too.
+  for pid in $(pgrep -x dbus-daemon; pgrep -x dbus-launch); do
+    grep -qz "^HOME=$work/" "/proc/$pid/environ" 2>/dev/null && kill "$pid" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+line='koersdraaier: geen beeldscherm gevonden; start het programma op een bureaublad.'
+
+# A display number no server answers on.
+free=99
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+
+# Each case: a name, then the environment to run in (on top of an empty one).
+cases=(
+  "no display variable|"
+  "a display no server answers on|DISPLAY=:$free"
+  "a display name that means nothing|DISPLAY=nonsense"
+  "an unknown platform|QT_QPA_PLATFORM=bogus DISPLAY=:$free"
+  "Wayland without a compositor|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=koers-none"
+)
+for entry in "${cases[@]}"; do
+  name=${entry%%|*}
+  read -r -a vars <<<"${entry#*|}"
+  run=$work/run
+  rm -rf "$run" && mkdir -p "$run/home" "$run/runtime" && chmod 700 "$run/runtime"
+  set +e
+  (cd "$run" && ulimit -c unlimited &&
+    exec env -i PATH="$PATH" HOME="$run/home" XDG_RUNTIME_DIR="$run/runtime" "${vars[@]}" \
+      timeout 20 "$program" >"$run/stdout" 2>"$run/stderr")
+  status=$?
+  set -e
+  check "$name: exit status 1" 1 "$status"
+  check "$name: the one Dutch line" "$line" "$(cat "$run/stderr")"
+  check "$name: nothing on standard output" "" "$(cat "$run/stdout")"
+  check "$name: no core dump" "" "$(find "$run" -maxdepth 1 -name 'core*' -printf '%f ')"
+done
+
+# A desktop of its own: an X server, no session bus, a fresh HOME.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+display=":$(cat "$work/display")"
+
+# Runs the program in that desktop until its window is there, then closes it
+# as a close button does. Leaves its HOME in $work/home-$1, its output in
+# $work/stderr-$1, its exit status in $work/status-$1.
+run_on_desktop() {
+  local tag=$1
+  shift
+  local home=$work/home-$tag
+  mkdir -p "$home"
+  env -i PATH="$PATH" HOME="$home" DISPLAY="$display" LC_ALL=C "$@" \
+    "$program" >"$work/stdout-$tag" 2>"$work/stderr-$tag" &
+  app=$!
+  local window=
+  for _ in $(seq 200); do
+    window=$(DISPLAY=$display xdotool search --name '^Koersdraaier ver\. 2\.1$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  # Give the toolkit's start-up (its accessibility bridge among it) time to
+  # finish before the window goes.
+  sleep 1
+  [ -n "$window" ] && DISPLAY=$display "$close_helper" "$window"
+  local status=0
+  timeout 10 tail --pid="$app" -f /dev/null || kill "$app" 2>/dev/null
+  wait "$app" || status=$?
+  app=
+  echo "$status" >"$work/status-$tag"
+}
+
+# Without a session bus: no bus launched, no file written.
+run_on_desktop nobus
+check "no session bus: the window opened and closed with status 0" 0 "$(cat "$work/status-nobus")"
+left=
+for pid in $(pgrep -x dbus-daemon; pgrep -x dbus-launch); do
+  grep -qz "^HOME=$work/home-nobus" "/proc/$pid/environ" 2>/dev/null && left="$left $(cat "/proc/$pid/comm")"
+done
+check "no session bus: no bus process left running" "" "$left"
+check "no session bus: no file written under HOME" "" "$(cd "$work/home-nobus" && find . -mindepth 1 -printf '%p ')"
+
+if [ "$release" == release ]; then
+  # XDG_RUNTIME_DIR is unset, which the toolkit warns of: silence, unless asked.
+  check "the toolkit's warnings do not reach the terminal" "" "$(cat "$work/stderr-nobus")"
+  run_on_desktop asked QT_LOGGING_RULES='*.warning=true'
+  check "the toolkit's warnings appear when the user asks for them" 1 \
+    "$(grep -c 'XDG_RUNTIME_DIR' "$work/stderr-asked" || true)"
+fi
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
