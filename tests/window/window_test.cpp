@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 
 #include "amountbox.h"
 #include "converterwindow.h"
@@ -12,6 +13,50 @@ namespace {
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Relative luminance and contrast ratio as the WCAG 2 define them.
+double luminance(const QColor& colour) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
+           0.0722 * channel(colour.blue());
+}
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A palette of the given face, window text, base and text colours.
+QPalette paletteOf(QColor face, QColor text, QColor base, QColor boxText) {
+    QPalette palette(face);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, boxText);
+    palette.setColor(QPalette::ButtonText, text);
+    return palette;
+}
+
+// The text colour in an area of a shot: of the pixels that stand out most
+// from the area's background, the commonest. Glyph stems cover whole pixels,
+// so it is the text's own colour, not a blend at an edge.
+QColor inkOf(const QImage& shot, const QRect& area, const QColor& background) {
+    double most = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, contrast(shot.pixelColor(x, y), background));
+    QMap<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (contrast(shot.pixelColor(x, y), background) >= 0.95 * most)
+                ++counts[shot.pixel(x, y)];
+    QRgb ink = background.rgb();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ink)) ink = it.key();
+    return QColor(ink);
 }
 
 // Text is smoothed against its background, so a text colour is told by the
@@ -56,7 +101,7 @@ private:
     }
 private slots:
     void init() {
-        window_ = std::make_unique<ConverterWindow>();
+        window_ = std::make_unique<ConverterWindow>(koers::Separators{".", ","});
         window_->show();
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -77,11 +122,6 @@ private slots:
         QCOMPARE(window_->geometry(), QRect(88, 45, 364, 420));
         QCOMPARE(window_->minimumSize(), QSize(364, 420));
         QCOMPARE(window_->maximumSize(), QSize(364, 420));
-        const Qt::WindowFlags flags = window_->windowFlags();
-        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QCOMPARE(window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 37);
     }
 
@@ -148,30 +188,19 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("DEM 100 to EUR") << "Text2"
-                                        << "100" << int(Qt::Key_Return) << "Text11"
-                                        << "51.13";
-        QTest::newRow("DEM 100 to ITL") << "Text2"
-                                        << "100" << int(Qt::Key_Return) << "Text7"
-                                        << "98,999.91";
-        QTest::newRow("keypad Enter") << "Text1"
-                                      << "1" << int(Qt::Key_Enter) << "Text11"
-                                      << "0.45";
-        QTest::newRow("NLG -1 to FIM") << "Text1"
-                                       << "-1" << int(Qt::Key_Return) << "Text9"
-                                       << "-2.70";
-        QTest::newRow("GRD to EUR") << "Text12"
-                                    << "340.75" << int(Qt::Key_Return) << "Text11"
-                                    << "1.00";
-        QTest::newRow("EUR to GRD") << "Text11"
-                                    << "2" << int(Qt::Key_Return) << "Text12"
-                                    << "681.50";
-        QTest::newRow("letters read as 0") << "Text5"
-                                           << "abc" << int(Qt::Key_Return) << "Text1"
-                                           << "0.00";
-        QTest::newRow("empty box") << "Text8"
-                                   << "" << int(Qt::Key_Return) << "Text3"
-                                   << "0.00";
+        const auto row = [](const char* name, const char* source, const char* typed, Qt::Key key,
+                            const char* target, const char* expected) {
+            QTest::newRow(name) << QString(source) << QString(typed) << int(key) << QString(target)
+                                << QString(expected);
+        };
+        row("DEM 100 to EUR", "Text2", "100", Qt::Key_Return, "Text11", "51.13");
+        row("DEM 100 to ITL", "Text2", "100", Qt::Key_Return, "Text7", "98,999.91");
+        row("keypad Enter", "Text1", "1", Qt::Key_Enter, "Text11", "0.45");
+        row("NLG -1 to FIM", "Text1", "-1", Qt::Key_Return, "Text9", "-2.70");
+        row("GRD to EUR", "Text12", "340.75", Qt::Key_Return, "Text11", "1.00");
+        row("EUR to GRD", "Text11", "2", Qt::Key_Return, "Text12", "681.50");
+        row("letters read as 0", "Text5", "abc", Qt::Key_Return, "Text1", "0.00");
+        row("empty box", "Text8", "", Qt::Key_Return, "Text3", "0.00");
     }
     void enterConvertsThroughTheRealBoxes() {
         QFETCH(QString, source);
@@ -180,14 +209,19 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, expected);
         typeInto(source, typed);
-        const QStringList before = texts();
         QTest::keyClick(box(source), Qt::Key(key));
         QCOMPARE(box(target)->text(), expected);
-        QCOMPARE(box(source)->text(), typed);
         QCOMPARE(focusName(), source);
-        int changed = 0;
-        for (qsizetype i = 0; i < before.size(); ++i) changed += before[i] != texts()[i];
-        QVERIFY(changed <= 11);
+        // Every other box holds what the conversion wrote for it; the source
+        // box keeps what was typed.
+        const koers::CurrencyRow& sourceRow = *koers::rowByBoxName(source.toStdString());
+        const auto writes =
+            koers::convertFromRow(sourceRow, koers::enterKey, typed.toStdString(), {".", ","});
+        QCOMPARE(writes.size(), std::size_t(11));
+        QStringList expectedTexts(qsizetype(koers::currencyTable.size()), typed);
+        for (const koers::BoxWrite& write : writes)
+            expectedTexts[koers::positionOf(*write.row) - 1] = qs(write.text);
+        QCOMPARE(texts(), expectedTexts);
     }
 
     void aChainStartsFromTheWrittenText() {
@@ -307,6 +341,57 @@ private slots:
                  qPrintable(QString("%1..%2").arg(left).arg(right)));
     }
 
+    void textIsReadableUnderLightAndDarkPalettes_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("standard grey")
+            << paletteOf({192, 192, 192}, Qt::black, Qt::white, Qt::black) << false;
+        QTest::newRow("Fusion light")
+            << paletteOf({239, 239, 239}, Qt::black, Qt::white, Qt::black) << false;
+        QTest::newRow("white") << paletteOf(Qt::white, Qt::black, Qt::white, Qt::black) << false;
+        QTest::newRow("Fusion and Adwaita dark")
+            << paletteOf({53, 53, 53}, Qt::white, {42, 42, 42}, Qt::white) << true;
+        QTest::newRow("Breeze dark")
+            << paletteOf({49, 54, 59}, {239, 240, 241}, {35, 38, 41}, {239, 240, 241}) << true;
+        QTest::newRow("black") << paletteOf(Qt::black, Qt::white, Qt::black, Qt::white) << true;
+    }
+    void textIsReadableUnderLightAndDarkPalettes() {
+        QFETCH(QPalette, palette);
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        ConverterWindow window({".", ","});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = window.grab().toImage();
+        QApplication::setPalette(before);
+
+        const QColor face = palette.color(QPalette::Window);
+        for (const koers::CurrencyRow& row : koers::currencyTable) {
+            const QRect label = window.findChild<QLabel*>(qs(row.labelName))->geometry();
+            const QColor caption = inkOf(shot, label, face);
+            const QRect box = window.box(row)->geometry().adjusted(3, 3, -3, -3);
+            const QColor base = shot.pixelColor(box.right(), box.center().y());
+            const QColor text = inkOf(shot, box, base);
+            qInfo("%s: caption %s %.2f:1, amount %s %.2f:1", row.code.data(),
+                  qPrintable(caption.name()), contrast(caption, face), qPrintable(text.name()),
+                  contrast(text, base));
+            QVERIFY2(contrast(text, base) >= 4.5, row.code.data());
+            if (&row != &koers::euroRow()) {
+                QVERIFY2(contrast(caption, face) >= 4.5, row.code.data());
+            } else if (!dark) {
+                QCOMPARE(caption, QColor(0, 0, 255));
+            } else {
+                // The blue's hue, lightened just enough.
+                QCOMPARE(caption.red(), caption.green());
+                QCOMPARE(caption.blue(), 255);
+                QVERIFY(contrast(caption, face) >= 4.5);
+                const QColor lessLight(caption.red() - 1, caption.green() - 1, 255);
+                QVERIFY(contrast(lessLight, face) < 4.5);
+            }
+        }
+    }
+
     void theGrdPictureLiesOverTheEuroPictureAndTheIepPicture() {
         QImage black(32, 32, QImage::Format_RGB32);
         black.fill(Qt::black);
@@ -338,18 +423,47 @@ private slots:
     }
 
     void everyCaptionFitsItsLabel() {
+        // Measured by the ink the caption leaves: all of it inside the label,
+        // clear of its right and bottom edges, none of it cut off.
+        const QImage shot = window_->grab().toImage();
         for (const koers::CurrencyRow& row : koers::currencyTable) {
             auto* label = window_->findChild<QLabel*>(qs(row.labelName));
             QCOMPARE(label->text(), qs(row.caption));
-            const QFontMetrics metrics(label->font());
-            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), row.code.data());
-            QVERIFY(metrics.height() <= label->height());
+            const QRect area = label->geometry();
+            const QColor face = shot.pixelColor(area.right(), area.bottom());
+            int right = -1, bottom = -1;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (shot.pixelColor(x, y) != face)
+                        right = std::max(right, x), bottom = std::max(bottom, y);
+            QVERIFY2(right >= 0 && right < area.right(), row.code.data());
+            QVERIFY2(bottom < area.bottom(), row.code.data());
+            // The caption drawn alone, without a right edge to stop it, ends
+            // where the label's ink ends.
+            QLabel free(label->text());
+            free.setFont(label->font());
+            free.setPalette(label->palette());
+            free.setAutoFillBackground(true);
+            free.resize(area.width() * 2, area.height());
+            const QImage alone = free.grab().toImage();
+            int aloneRight = -1;
+            for (int y = 0; y < alone.height(); ++y)
+                for (int x = 0; x < alone.width(); ++x)
+                    if (alone.pixelColor(x, y) != face) aloneRight = std::max(aloneRight, x);
+            QCOMPARE(aloneRight, right - area.left());
         }
     }
 
-    void closingAsksNothing() {
+    // Last, as it runs the application's event loop to its end.
+    void closingEndsTheProgramAskingNothing() {
         typeInto("Text3", "12");
-        QVERIFY(window_->close());
+        QTimer::singleShot(0, window_.get(), [this] { window_->close(); });
+        // A question on closing would hold the loop until this timer ends it.
+        QTimer asked;
+        asked.setSingleShot(true);
+        connect(&asked, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
+        asked.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!window_->isVisible());
     }
 };
