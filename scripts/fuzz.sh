@@ -12,7 +12,7 @@ seconds=${1:-60}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
 
-fuzzer=build/fuzz/tests/fuzz/fuzz_core
+fuzzer=$PWD/build/fuzz/tests/fuzz/fuzz_core
 scratch=$(mktemp -d)
 log=$(mktemp)
 trap 'rm -rf "$scratch" "$log"' EXIT
