@@ -41,10 +41,13 @@ const koers::Separators separatorChoices[] = {
 const std::uint16_t otherKeys[] = {0,   8,   9,   10,  12,  14,     27,     32,
                                    '0', '9', '.', '-', 'a', 0x20AC, 0xFFFF, 269};
 
-[[noreturn]] void fail(const char* what, double figure, std::string_view written,
+// Says what went wrong, with the text (the source box's or a written one)
+// and the figure concerned, then aborts so that libFuzzer keeps the input.
+[[noreturn]] void fail(const char* what, std::string_view text, double figure = std::nan(""),
                        const Cents* expected = nullptr) {
-    std::fprintf(stderr, "fuzz_core: %s\n  figure:   %a (%.17g)\n  written:  \"%.*s\"\n", what,
-                 figure, figure, static_cast<int>(written.size()), written.data());
+    std::fprintf(stderr, "fuzz_core: %s\n  text:     \"%.*s\"\n", what,
+                 static_cast<int>(text.size()), text.data());
+    if (!std::isnan(figure)) std::fprintf(stderr, "  figure:   %a (%.17g)\n", figure, figure);
     if (expected != nullptr)
         std::fprintf(stderr, "  expected: %s%s and %s cents\n", expected->negative ? "-" : "",
                      expected->whole.c_str(), expected->cents.c_str());
@@ -111,9 +114,9 @@ std::optional<Cents> parseDisplay(std::string_view text, const koers::Separators
 
 void checkWritten(double figure, std::string_view written, const koers::Separators& separators) {
     const std::optional<Cents> parsed = parseDisplay(written, separators);
-    if (!parsed) fail("written text breaks the display format", figure, written);
+    if (!parsed) fail("written text breaks the display format", written, figure);
     const Cents expected = koers::fuzz::exactCents(figure);
-    if (*parsed != expected) fail("written text has the wrong value", figure, written, &expected);
+    if (*parsed != expected) fail("written text has the wrong value", written, figure, &expected);
 }
 
 // Twelve plain texts standing in for the window's boxes, recording what the
@@ -149,33 +152,33 @@ void checkConversion(const koers::CurrencyRow& source, std::uint16_t key, std::s
 
     RecordingBoxes boxes(source, text);
     koers::convertFromRow(source, key, boxes, separators);
-    if (boxes.writes != writes) fail("the boxes were written otherwise than returned", 0, text);
+    if (boxes.writes != writes) fail("the boxes were written otherwise than returned", text);
     if (boxes.texts[static_cast<std::size_t>(koers::positionOf(source) - 1)] != text)
-        fail("the source box was changed", 0, text);
+        fail("the source box was changed", text);
 
     if (key != koers::enterKey) {
-        if (!writes.empty()) fail("a key other than Enter wrote boxes", key, text);
-        if (!boxes.reads.empty()) fail("a key other than Enter read a box", key, text);
+        if (!writes.empty()) fail("a key other than Enter wrote boxes", text, key);
+        if (!boxes.reads.empty()) fail("a key other than Enter read a box", text, key);
         return;
     }
     if (boxes.reads.size() != 1 || boxes.reads[0] != &source)
-        fail("Enter read another box than the source, or more than once", 0, text);
+        fail("Enter read another box than the source, or more than once", text);
 
     const double euroFigure = expectedReading(text) / source.rate;
     bool finite = std::isfinite(euroFigure);
     for (const koers::CurrencyRow& row : koers::currencyTable)
         finite = finite && std::isfinite(euroFigure * row.rate);
     if (!finite) {
-        if (!writes.empty()) fail("a figure beyond the double range was written", euroFigure, text);
+        if (!writes.empty()) fail("a figure beyond the double range was written", text, euroFigure);
         return;
     }
     if (writes.size() != koers::currencyTable.size() - 1)
-        fail("Enter did not write the eleven other boxes", euroFigure, text);
+        fail("Enter did not write the eleven other boxes", text, euroFigure);
     std::size_t next = 0;
     for (const koers::CurrencyRow& row : koers::currencyTable) {
         if (&row == &source) continue;
         const koers::BoxWrite& write = writes[next++];
-        if (write.row != &row) fail("boxes written out of order", euroFigure, write.text);
+        if (write.row != &row) fail("boxes written out of order", write.text, euroFigure);
         checkWritten(euroFigure * row.rate, write.text, separators);
     }
 }
@@ -193,7 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const double read = koers::readAmount(text);
     const double expected = expectedReading(text);
-    if (std::memcmp(&read, &expected, sizeof read) != 0) fail("wrong reading", read, text);
+    if (std::memcmp(&read, &expected, sizeof read) != 0) {
+        std::fprintf(stderr, "fuzz_core: read %a, strtod gives %a\n", read, expected);
+        fail("wrong reading", text, read);
+    }
 
     checkConversion(source, key, text, separators);
 
