@@ -6,6 +6,8 @@
 #include <unicode/locid.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -40,6 +42,35 @@ void formatAmount(benchmark::State& state) {
     }
 }
 BENCHMARK(formatAmount);
+
+// Figures too large for the writer's exact-cents shortcut: whole digits from
+// the standard library, and exact ties at the hundredths (odd eighths) that
+// are rounded up by hand.
+const std::vector<double>& largeFigures(bool ties) {
+    static const auto make = [](bool wantTies) {
+        std::mt19937_64 random(11);
+        std::uniform_real_distribution<double> decade(14.0, 300.0);
+        std::uniform_int_distribution<std::int64_t> eighths(std::int64_t{1} << 49,
+                                                            (std::int64_t{1} << 52) - 1);
+        std::vector<double> out;
+        for (int i = 0; i < 1024; ++i)
+            out.push_back(wantTies ? static_cast<double>(2 * eighths(random) + 1) / 8.0
+                                   : std::pow(10.0, decade(random)));
+        return out;
+    };
+    static const std::vector<double> large = make(false);
+    static const std::vector<double> tied = make(true);
+    return ties ? tied : large;
+}
+
+void formatAmountLarge(benchmark::State& state) {
+    const koers::Separators separators{".", ","};
+    const std::vector<double>& values = largeFigures(state.range(0) != 0);
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(koers::formatAmount(values[i++ & 1023], separators));
+}
+BENCHMARK(formatAmountLarge)->ArgName("ties")->Arg(0)->Arg(1);
 
 void snprintfGrouped(benchmark::State& state) {
     if (std::setlocale(LC_NUMERIC, "en_US.UTF-8") == nullptr) {

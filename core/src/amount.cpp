@@ -13,8 +13,10 @@ namespace {
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// An exact tie at the hundredths is a figure of the form odd / 8: only then
-// does the exact binary value end in a 5 at the third decimal.
+// An exact tie at the hundredths is a figure of the form odd / 8: a double is
+// m * 2^e, and 200 times it, 25 * m * 2^(e+3), is an odd whole number only
+// where m * 2^(e+3) is one. Only then does the exact value end in a 5 at the
+// third decimal.
 bool isHalfCent(double magnitude) {
     const double eighths = magnitude * 8.0;
     return std::isfinite(eighths) && std::floor(eighths) == eighths &&
@@ -104,12 +106,12 @@ struct Rounded {
     std::string_view cents;
 };
 
-// Room for the largest double's 309 whole digits, the point, three decimals
-// and a carry digit in front.
-using DigitBuffer = std::array<char, 320>;
+// Room for the largest double's 309 whole digits, the point and two decimals
+// (a tie, written with three, is below 2^50 and has at most 16 whole digits).
+using DigitBuffer = std::array<char, 312>;
 
 Rounded roundMagnitude(double magnitude, DigitBuffer& digits) {
-    char* const first = digits.data() + 1;
+    char* const first = digits.data();
     char* const limit = digits.data() + digits.size();
     if (magnitude < exactCentsLimit) {
         const std::uint64_t cents = roundToCents(magnitude);
@@ -120,28 +122,17 @@ Rounded roundMagnitude(double magnitude, DigitBuffer& digits) {
         return {{first, static_cast<std::size_t>(end - first)}, {end, 2}};
     }
     // to_chars rounds the exact value correctly but sends ties to even; a tie
-    // is written exactly with three decimals and rounded up by hand.
+    // is written exactly with three decimals and rounded up by hand. Being an
+    // odd number of eighths, it ends in .125, .375, .625 or .875: the digit
+    // before the 5 is a 2 or a 7, so rounding up never carries.
     const bool tie = isHalfCent(magnitude);
     char* last = std::to_chars(first, limit, magnitude, std::chars_format::fixed, tie ? 3 : 2).ptr;
-    char* start = first;
     if (tie) {
         --last;  // the 5
-        for (char* p = last - 1;; --p) {
-            if (p < first) {
-                *p = '1';
-                start = p;
-                break;
-            }
-            if (*p == '.') continue;
-            if (*p != '9') {
-                ++*p;
-                break;
-            }
-            *p = '0';
-        }
+        ++last[-1];
     }
-    const auto point = static_cast<std::size_t>(last - start) - 3;
-    return {{start, point}, {start + point + 1, 2}};
+    const auto point = static_cast<std::size_t>(last - first) - 3;
+    return {{first, point}, {first + point + 1, 2}};
 }
 
 }  // namespace

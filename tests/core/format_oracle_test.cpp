@@ -103,5 +103,26 @@ TEST(FormatAmountOracle, MatchesExactRoundingOverManyMagnitudesAndBothSigns) {
     }
 }
 
+// An exact tie at the hundredths is an odd number of eighths, so its third
+// decimal is a 5 behind a 2 or a 7. Half of these lie past the exact-cents
+// shortcut (2^49 eighths and up, to the last tie a double holds below 2^50),
+// half spread over every smaller magnitude.
+TEST(FormatAmountOracle, ExactTiesGoAwayFromZeroAtEveryMagnitude) {
+    std::mt19937_64 random(20261221);
+    std::uniform_int_distribution<std::int64_t> large(std::int64_t{1} << 49,
+                                                      (std::int64_t{1} << 53) - 1);
+    std::uniform_int_distribution<int> bits(1, 52);
+    std::bernoulli_distribution negative(0.5);
+    for (int i = 0; i < 20000; ++i) {
+        const std::int64_t eighths =
+            (i % 2 == 0 ? large(random)
+                        : static_cast<std::int64_t>(random() >> (64 - bits(random)))) |
+            1;
+        double figure = static_cast<double>(eighths) / 8.0;
+        if (negative(random)) figure = -figure;
+        ASSERT_EQ(formatAmount(figure, {}), oracle(figure)) << std::hexfloat << figure;
+    }
+}
+
 }  // namespace
 }  // namespace koers

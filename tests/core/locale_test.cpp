@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <locale>
 #include <string>
 
@@ -18,14 +19,9 @@ struct OddPunctuation : std::numpunct<char> {
     std::string do_grouping() const override { return "\1"; }
 };
 
-class OddGlobalLocale : public ::testing::Test {
+// Puts both global locales back, however a test ends.
+class GlobalLocale : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = std::locale::global(std::locale(std::locale::classic(), new OddPunctuation));
-        // A C locale with a decimal comma, where the machine has one.
-        for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
-            if (std::setlocale(LC_ALL, name) != nullptr) break;
-    }
     void TearDown() override {
         std::setlocale(LC_ALL, "C");
         std::locale::global(previous_);
@@ -35,7 +31,8 @@ private:
     std::locale previous_;
 };
 
-TEST_F(OddGlobalLocale, ReadingWritingAndConvertingIgnoreIt) {
+// What the core gives under the classic locales, whatever is in force.
+void expectClassicResults() {
     EXPECT_EQ(readAmount("1234.5"), 1234.5);
     EXPECT_EQ(readAmount("12,5"), 12.0);
     EXPECT_EQ(formatAmount(1234567.125, {}), "1,234,567.13");
@@ -44,6 +41,27 @@ TEST_F(OddGlobalLocale, ReadingWritingAndConvertingIgnoreIt) {
     ASSERT_EQ(writes.size(), 11u);
     EXPECT_EQ(writes[6].text, "1,936.27");
     EXPECT_EQ(writes[9].text, "0.79");
+}
+
+TEST_F(GlobalLocale, OddCppPunctuationChangesNothing) {
+    std::locale::global(std::locale(std::locale::classic(), new OddPunctuation));
+    expectClassicResults();
+}
+
+TEST_F(GlobalLocale, CLocaleWithADecimalCommaChangesNothing) {
+    const char* const names[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8"};
+    const char* found = nullptr;
+    for (const char* name : names) {
+        if (std::setlocale(LC_ALL, name) != nullptr &&
+            std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+            found = name;
+            break;
+        }
+    }
+    if (found == nullptr)
+        GTEST_SKIP() << "no C locale with a decimal comma on this machine (tried de_DE.UTF-8, "
+                        "fr_FR.UTF-8, nl_NL.UTF-8; Debian's locales-all has them)";
+    expectClassicResults();
 }
 
 }  // namespace
