@@ -30,11 +30,15 @@ std::size_t indexOf(const koers::CurrencyRow& row) {
     return static_cast<std::size_t>(koers::positionOf(row) - 1);
 }
 
-// The row whose picture (or amount box) has this name, or nullptr.
-constexpr const koers::CurrencyRow* findRow(std::string_view name, bool picture) {
-    for (const koers::CurrencyRow& row : koers::currencyTable)
-        if ((picture ? row.pictureName : row.boxName) == name) return &row;
-    return nullptr;
+// Where in the table the row whose picture (or amount box) has this name
+// stands, from 0; the table's size if there is none.
+constexpr std::size_t indexOf(std::string_view name, bool picture) {
+    std::size_t index = 0;
+    while (index < koers::currencyTable.size() &&
+           (picture ? koers::currencyTable[index].pictureName
+                    : koers::currencyTable[index].boxName) != name)
+        ++index;
+    return index;
 }
 
 // The pictures from back to front where they overlap.
@@ -59,9 +63,11 @@ constexpr FocusStop focusCycle[] = {
 // Every control the two orders name is in the table, so the window's lookups
 // cannot fail.
 static_assert(std::all_of(std::begin(stackingBackToFront), std::end(stackingBackToFront),
-                          [](std::string_view name) { return findRow(name, true) != nullptr; }));
+                          [](std::string_view name) {
+                              return indexOf(name, true) < koers::currencyTable.size();
+                          }));
 static_assert(std::all_of(std::begin(focusCycle), std::end(focusCycle), [](const FocusStop& stop) {
-    return findRow(stop.name, stop.isPicture) != nullptr;
+    return indexOf(stop.name, stop.isPicture) < koers::currencyTable.size();
 }));
 
 // What each row picture shows, as assistive technology names it.
@@ -157,12 +163,11 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
 
     // Neighbouring pictures overlap by one pixel row; raised back to front,
     // Picture12 ends in front and covers the euro picture's top row.
-    for (const std::string_view name : stackingBackToFront)
-        pictures_[indexOf(*findRow(name, true))]->raise();
+    for (const std::string_view name : stackingBackToFront) pictures_[indexOf(name, true)]->raise();
 
     std::vector<QWidget*> focusOrder;
     for (const FocusStop& stop : focusCycle) {
-        const std::size_t index = indexOf(*findRow(stop.name, stop.isPicture));
+        const std::size_t index = indexOf(stop.name, stop.isPicture);
         focusOrder.push_back(stop.isPicture ? static_cast<QWidget*>(pictures_[index])
                                             : boxes_[index]);
     }

@@ -35,10 +35,8 @@ void startNoSessionBus() {
 // The program logs nothing: the toolkit's warnings reach the terminal only
 // when the user asks for them with QT_LOGGING_RULES, which comes after this.
 void keepTheToolkitQuiet() {
-#ifdef NDEBUG
     QLoggingCategory::setFilterRules(
         "*.debug=false\n*.info=false\n*.warning=false\n*.critical=false");
-#endif
 }
 
 QtMessageHandler toolkitHandler = nullptr;

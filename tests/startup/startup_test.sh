@@ -3,11 +3,10 @@
 # a session bus, and with the toolkit's warnings due: it must say one Dutch
 # line and end with status 1 where it cannot open its window, start no bus,
 # write no file, and print nothing of the toolkit's unless the user asks.
-# Usage: startup_test.sh PROGRAM WM_DELETE_WINDOW_HELPER [release]
+# Usage: startup_test.sh PROGRAM WM_DELETE_WINDOW_HELPER
 set -euo pipefail
 program=$(realpath "$1")
 close_helper=$(realpath "$2")
-release=${3:-}
 passes=0
 failures=0
 check() {  # description, expected, actual
@@ -107,13 +106,12 @@ done
 check "no session bus: no bus process left running" "" "$left"
 check "no session bus: no file written under HOME" "" "$(cd "$work/home-nobus" && find . -mindepth 1 -printf '%p ')"
 
-if [ "$release" == release ]; then
-  # XDG_RUNTIME_DIR is unset, which the toolkit warns of: silence, unless asked.
-  check "the toolkit's warnings do not reach the terminal" "" "$(cat "$work/stderr-nobus")"
-  run_on_desktop asked QT_LOGGING_RULES='*.warning=true'
-  check "the toolkit's warnings appear when the user asks for them" 1 \
-    "$(grep -c 'XDG_RUNTIME_DIR' "$work/stderr-asked" || true)"
-fi
+# XDG_RUNTIME_DIR is unset, which the toolkit warns of: silence, unless asked.
+check "the toolkit's warnings do not reach the terminal" "" "$(cat "$work/stderr-nobus")"
+run_on_desktop asked QT_LOGGING_RULES='*.warning=true'
+check "the toolkit's warnings appear when the user asks for them" 1 \
+  "$(grep -c 'XDG_RUNTIME_DIR' "$work/stderr-asked" || true)"
+
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
