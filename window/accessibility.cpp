@@ -32,7 +32,6 @@ std::vector<Span> items(const QString& text, QAccessible::TextBoundaryType type)
     std::vector<int> starts{0};
     const auto collect = [&](QTextBoundaryFinder::BoundaryType finderType) {
         QTextBoundaryFinder finder(finderType, text);
-        // Signs before the first word belong to it.
         bool skipFirstWord = finderType == QTextBoundaryFinder::Word &&
                              !finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem);
         for (qsizetype at = finder.toNextBoundary(); at > 0 && at < length;
@@ -89,10 +88,11 @@ QString textOf(const QString& text, Span span, int* startOffset, int* endOffset)
 }
 
 // The attribute text Qt's bridges read: name:value pairs, each ended by ';'.
-// A value may hold neither separator.
+// A value may hold neither separator, and the AT-SPI bridge reads both halves
+// of every pair, so a pair without a value is left out.
 QString attribute(const char* name, QString value) {
     value.remove(u':').remove(u';');
-    return QString::fromLatin1(name) + u':' + value + u';';
+    return value.isEmpty() ? QString() : QString::fromLatin1(name) + u':' + value + u';';
 }
 
 QString rgb(const QColor& colour) {

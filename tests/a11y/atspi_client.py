@@ -292,6 +292,8 @@ def main():
 
 try:
     main()
+except Exception as error:  # a missing interface, a lost program: a failure, reported
+    fail("the client", f"{type(error).__name__}: {error}")
 finally:
     stop_all()
 print(f"{passes} passed, {failures} failed")
