@@ -405,32 +405,37 @@ private slots:
         QVERIFY2(held(), qPrintable(QString("%1 characters").arg(euro->text().size())));
     }
 
-    // A write is a step of the box's undo history, and undo after it still
-    // keeps to the limit.
-    void undoAfterAWrite_data() {
+    // A write is a step of the box's undo history, and undo and redo after
+    // it still keep to the limit.
+    void undoAndRedoAfterAWrite_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<int>("write");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("an insert is undone") << "1" << int(Insert) << 1 << 1 << "-2"
-                                             << "1";
-        QTest::newRow("a replace is undone") << "2.20371" << int(Replace) << 0 << 7 << "5"
-                                             << "2.20371";
-        QTest::newRow("a long text stays shortened")
-            << longText << int(Delete) << 28 << 30 << "" << longText.left(28);
+        const int undo = Qt::ControlModifier;
+        const int redo = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("an insert is undone") << "1" << int(Insert) << 1 << 1 << "-2" << undo << "1";
+        QTest::newRow("a replace is undone")
+            << "2.20371" << int(Replace) << 0 << 7 << "5" << undo << "2.20371";
+        QTest::newRow("a long text stays shortened after undo")
+            << longText << int(Delete) << 28 << 30 << "" << undo << longText.left(28);
+        QTest::newRow("a long text stays shortened after redo")
+            << longText << int(Delete) << 28 << 30 << "" << redo << longText.left(28);
     }
-    void undoAfterAWrite() {
+    void undoAndRedoAfterAWrite() {
         QFETCH(QString, program);
         QFETCH(int, write);
         QFETCH(int, start);
         QFETCH(int, end);
         QFETCH(QString, text);
+        QFETCH(int, modifiers);
         QFETCH(QString, expected);
         AmountBox* euro = boxWritten(program);
         writeThroughAccessibility(euro, Write(write), start, end, text);
-        QTest::keyClick(euro, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(euro, Qt::Key_Z, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(euro->text(), expected);
     }
 };
