@@ -13,6 +13,9 @@ packages=(
   locales-all desktop-file-utils dpkg-dev file binutils
   # Qt's own Dutch texts; dbus-launch, which a desktop without a session bus has
   qt6-translations-l10n dbus-x11
+  # The screen-reader test: an AT-SPI client, the accessibility bus and a
+  # session bus of its own.
+  python3-pyatspi at-spi2-core dbus-bin
 )
 
 missing=()

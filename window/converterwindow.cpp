@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "accessibility.h"
 #include "amountbox.h"
 #include "colours.h"
 #include "picturebox.h"
@@ -110,6 +111,7 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       separators_(std::move(separators)) {
+    installAccessibility();
     setObjectName("Form1");
     setWindowTitle("Koersdraaier ver. 2.1");
     setWindowIcon(QIcon(":/koersdraaier.xpm"));

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs the AT-SPI client against the real program on an Xvfb server and a
+# session bus of their own, and leaves no process behind.
+# Usage: atspi_test.sh PROGRAM PYTHON AT_SPI_BUS_LAUNCHER
+set -euo pipefail
+program=$1
+python=$2
+launcher=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+workdir=$(mktemp -d)
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+cleanup() {
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$workdir/display")"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+if ! xdpyinfo >/dev/null 2>&1; then
+  echo "FAIL: Xvfb did not come up on '$DISPLAY'"
+  cat "$workdir/xvfb.log"
+  exit 1
+fi
+export XDG_RUNTIME_DIR=$workdir HOME=$workdir LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+# The session bus ends with the client; the client ends the program and the
+# accessibility bus it started. The outer limit keeps a stuck run from
+# blocking CI.
+status=0
+timeout -k 5 100 dbus-run-session -- "$python" "$here/atspi_client.py" "$program" "$launcher" ||
+  status=$?
+if [ "$status" -ne 0 ] && [ -s "$workdir/xvfb.log" ]; then
+  echo "Xvfb said:"
+  cat "$workdir/xvfb.log"
+fi
+exit "$status"
