@@ -184,7 +184,7 @@ def main():
     if not wait_for("the program appears on the accessibility bus", lambda: window(), 15):
         return
     form = window()
-    check("the window's name", "Koersdraaier ver. 2.1", form.name)
+    check("the window's role and name", ("frame", "Koersdraaier ver. 2.1"), role_and_name(form))
     children = list(form)
     check("the window's children, their roles and names", EXPECTED_TREE,
           [role_and_name(child) for child in children])

@@ -104,6 +104,12 @@ private slots:
     }
     void cleanup() { window_.reset(); }
 
+    void theWindowIsAFrameNamedByItsCaption() {
+        QAccessibleInterface* iface = accessible(window_.get());
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), QString("Koersdraaier ver. 2.1"));
+    }
+
     void boxesAreEditableTextNamedAndLabelledByTheirCaptions() {
         for (const koers::CurrencyRow& row : koers::currencyTable) {
             AmountBox* target = window_->box(row);
