@@ -174,6 +174,11 @@ build_package() {  # folder umask time-zone locale
     cd "$folder" && cpack --config "$folder/build/CPackConfig.cmake" -G DEB -B "$folder/package"
   ) >"$folder.log" 2>&1 || { echo "building in $folder failed:"; tail -n 30 "$folder.log"; return 1; }
 }
+# Folders as Debian's policy has them (no group or world write), whatever the
+# umask of the packager.
+check "a package made under umask 002 has no group-writable folder or file" bash -c \
+  'cd "$1" && (umask 002 && cpack --config "$2/CPackConfig.cmake" -G DEB -B "$1/umask-002") >/dev/null 2>&1 &&
+   ! dpkg-deb -c "$1"/umask-002/koersdraaier_*.deb | grep -E "^.....w|^........w"' _ "$work" "$build"
 build_package "$work/one" 022 UTC C.UTF-8
 build_package "$work/second/build-from-here" 002 Europe/Amsterdam nl_NL.UTF-8
 first=$(ls "$work"/one/package/koersdraaier_*.deb)
