@@ -53,7 +53,7 @@ set +e
 lintian --pedantic --display-info --show-overrides --fail-on none "$deb" >"$work/lintian" 2>&1
 status=$?
 set -e
-grep -v 'running with root privileges' "$work/lintian" | sed 's/^/lintian: /'
+{ grep -v 'running with root privileges' "$work/lintian" || true; } | sed 's/^/lintian: /'
 check "lintian: no error and no warning" no_errors_or_warnings "$work/lintian" "$status"
 
 check "the package is called koersdraaier" test "$(dpkg-deb -f "$deb" Package)" = koersdraaier
