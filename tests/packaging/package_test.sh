@@ -184,7 +184,7 @@ build_package "$work/second/build-from-here" 002 Europe/Amsterdam nl_NL.UTF-8
 first=$(ls "$work"/one/package/koersdraaier_*.deb)
 second=$(ls "$work"/second/build-from-here/package/koersdraaier_*.deb)
 if cmp "$first" "$second" >"$work/out" 2>&1; then
-  echo "ok: two builds from two folders give byte-identical packages"
+  echo "ok: two builds from two folders give byte-identical packages (sha256 $(sha256sum <"$first" | cut -d' ' -f1))"
   passes=$((passes + 1))
 else
   echo "FAIL: two builds from two folders give different packages"
