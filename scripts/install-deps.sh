@@ -16,6 +16,9 @@ packages=(
   # The screen-reader test: an AT-SPI client, the accessibility bus and a
   # session bus of its own.
   python3-pyatspi at-spi2-core dbus-bin
+  # The packaging test: Debian's package checker, AppStream's validator and
+  # catalogue composer, and a report of how two packages differ.
+  lintian appstream appstream-compose diffoscope-minimal
 )
 
 missing=()

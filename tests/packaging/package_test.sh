@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Installs the built program into a staging folder and builds the Debian
-# package, then checks what both hold and what the package says of itself.
-# Usage: package_test.sh BUILD-DIR
+# Builds the Debian package from the build under test and checks it as a
+# distribution and a software centre would: lintian, the desktop entry, the
+# AppStream data, the icons pixel for pixel, the stripped program, and where
+# each file lands. Then builds the same source twice more, from two other
+# folders, and compares the two packages byte for byte. Nothing is installed
+# into the machine itself: the package is unpacked into a scratch folder.
+# Usage: package_test.sh BUILD-DIR SOURCE-DIR ICON-CHECK
 set -euo pipefail
-build=$1
+build=$(realpath "$1")
+source=$(realpath "$2")
+icon_check=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passes=0
@@ -20,35 +26,174 @@ check() {  # description, command...
     failures=$((failures + 1))
   fi
 }
+# Lines of a tool's report that say error or warning, and the tool's status.
+no_errors_or_warnings() {  # report-file status
+  ! grep -E '^[EW]: ' "$1" && [ "$2" -eq 0 ]
+}
+
+for tool in lintian appstreamcli desktop-file-validate dpkg-deb dpkg-parsechangelog cpack; do
+  check "$tool is there (scripts/install-deps.sh installs it)" command -v "$tool"
+done
+
+# The commit's time, as a distribution's build takes it from the changelog or
+# the commit, so that nothing of the build's own day gets into the package.
+epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null || stat -c %Y "$source/CMakeLists.txt")
+export SOURCE_DATE_EPOCH=$epoch
 
 cmake --install "$build" --prefix "$work/stage" >/dev/null
-stage=$work/stage
-check "staging holds the program" test -x "$stage/bin/koersdraaier"
-check "staging holds the desktop entry" test -f "$stage/share/applications/koersdraaier.desktop"
-check "the desktop entry is valid" desktop-file-validate "$stage/share/applications/koersdraaier.desktop"
-check "the desktop entry names the icon and the window class" \
-  bash -c 'grep -qx Icon=koersdraaier "$1" && grep -qx StartupWMClass=Koersdraaier "$1" && grep -qx Name=Koersdraaier "$1"' \
-  _ "$stage/share/applications/koersdraaier.desktop"
-icon=$stage/share/icons/hicolor/32x32/apps/koersdraaier.png
-check "the icon is a 32x32 PNG in the hicolor theme" bash -c "file '$icon' | grep -q 'PNG image data, 32 x 32'"
+check "cmake --install puts the program into the prefix" test -x "$work/stage/bin/koersdraaier"
 
-(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >/dev/null)
+(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/package/koersdraaier_*.deb)
+version=$(dpkg-deb -f "$deb" Version)
+
+# The report in full, for the log; then no error and no warning in it.
+set +e
+lintian --pedantic --display-info --show-overrides --fail-on none "$deb" >"$work/lintian" 2>&1
+status=$?
+set -e
+{ grep -v 'running with root privileges' "$work/lintian" || true; } | sed 's/^/lintian: /'
+check "lintian: no error and no warning" no_errors_or_warnings "$work/lintian" "$status"
+
+check "the package is called koersdraaier" test "$(dpkg-deb -f "$deb" Package)" = koersdraaier
+check "the package's version is the program's" test "$version" = 2.1.0
+depends=$(dpkg-deb -f "$deb" Depends)
+for dependency in libqt6widgets6 libqt6gui6 libqt6core6 qt6-translations-l10n; do
+  check "the package depends on $dependency" grep -qE "(^|, )$dependency( |,|$)" <<<"$depends"
+done
+
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/koersdraaier ./usr/share/applications/koersdraaier.desktop \
-            ./usr/share/icons/hicolor/32x32/apps/koersdraaier.png; do
+icon_sizes=(32 48 64 128 256)
+wanted=(./usr/bin/koersdraaier ./usr/share/applications/koersdraaier.desktop
+        ./usr/share/metainfo/org.example.koersdraaier.metainfo.xml
+        ./usr/share/man/man1/koersdraaier.1.gz
+        ./usr/share/doc/koersdraaier/copyright ./usr/share/doc/koersdraaier/changelog.gz)
+for size in "${icon_sizes[@]}"; do
+  wanted+=("./usr/share/icons/hicolor/${size}x${size}/apps/koersdraaier.png")
+done
+for path in "${wanted[@]}"; do
   check "the package holds $path" grep -q " $path\$" <<<"$contents"
 done
-check "the package is called koersdraaier" test "$(dpkg-deb -f "$deb" Package)" = koersdraaier
-check "the package's version is the program's" test "$(dpkg-deb -f "$deb" Version)" = 2.1.0
-depends=$(dpkg-deb -f "$deb" Depends)
-for runtime in libqt6widgets6 libqt6gui6 libqt6core6; do
-  check "the package depends on $runtime" grep -q "$runtime" <<<"$depends"
+
+root=$work/unpacked
+dpkg-deb -x "$deb" "$root"
+program=$root/usr/bin/koersdraaier
+desktop=$root/usr/share/applications/koersdraaier.desktop
+metainfo=$root/usr/share/metainfo/org.example.koersdraaier.metainfo.xml
+
+check "the desktop entry is valid" desktop-file-validate "$desktop"
+check "the desktop entry names the program, its icon and its window class" \
+  bash -c 'grep -qx Exec=koersdraaier "$1" && grep -qx Icon=koersdraaier "$1" &&
+           grep -qx StartupWMClass=Koersdraaier "$1" && grep -qx Name=Koersdraaier "$1"' _ "$desktop"
+check "the desktop entry has Dutch keywords beyond its name" grep -qx 'Keywords=.*valuta;.*omrekenen;.*' "$desktop"
+
+set +e
+appstreamcli validate --no-net --explain "$metainfo" >"$work/appstream" 2>&1
+status=$?
+set -e
+sed 's/^/appstreamcli: /' "$work/appstream"
+check "appstreamcli validate: no error and no warning" no_errors_or_warnings "$work/appstream" "$status"
+# The whole tree as a software centre sees it: the metainfo's launchable is
+# the desktop entry beside it.
+check "appstreamcli validate-tree: the metainfo finds its desktop entry" \
+  appstreamcli validate-tree --no-net --explain "$root"
+check "the metainfo releases the package's version" \
+  grep -q "<release version=\"$version\"" "$metainfo"
+
+# A software centre's catalogue, composed from the unpacked package as a
+# distribution's generator does: the program is listed with its icons.
+if command -v appstreamcli >/dev/null && appstreamcli compose --help >/dev/null 2>&1; then
+  catalogue=$work/catalogue
+  check "appstreamcli compose lists the program" \
+    appstreamcli compose --no-net --origin=koersdraaier --result-root="$catalogue" --prefix=/usr "$root"
+  check "the catalogue holds the program" \
+    bash -c 'zcat "$1"/usr/share/swcatalog/xml/koersdraaier.xml.gz | grep -q "<id>org.example.koersdraaier</id>"' _ "$catalogue"
+  for size in 48 64 128; do
+    check "the catalogue's ${size}x${size} icon is the map's pixels, unsmoothed" "$icon_check" \
+      "$source/resources/koersdraaier.xpm" \
+      "$catalogue/usr/share/swcatalog/icons/koersdraaier/${size}x${size}/org.example.koersdraaier.png" "$size"
+  done
+else
+  check "appstreamcli compose is there (appstream-compose)" false
+fi
+
+for size in "${icon_sizes[@]}"; do
+  check "the ${size}x${size} theme icon is the 32x32 map in whole blocks" "$icon_check" \
+    "$source/resources/koersdraaier.xpm" "$root/usr/share/icons/hicolor/${size}x${size}/apps/koersdraaier.png" "$size"
 done
-dpkg-deb -x "$deb" "$work/unpacked"
-check "the packaged program has no run path" bash -c "! readelf -d '$work/unpacked/usr/bin/koersdraaier' | grep -qE 'RPATH|RUNPATH'"
+
+check "the packaged program is stripped" bash -c \
+  'file -b "$1" | grep -q ", stripped" && ! readelf -S --wide "$1" | grep -qE " \.(symtab|debug_)"' _ "$program"
+check "the packaged program has no run path" bash -c "! readelf -d '$program' | grep -qE 'RPATH|RUNPATH'"
 check "the packaged program is position-independent with full RELRO" \
-  bash -c 'readelf -h "$1" | grep -q DYN && readelf -d "$1" | grep -q BIND_NOW' _ "$work/unpacked/usr/bin/koersdraaier"
+  bash -c 'readelf -h "$1" | grep -q DYN && readelf -d "$1" | grep -q BIND_NOW' _ "$program"
+check "the packaged program holds no build or source folder" \
+  bash -c '! grep -aqF -e "$2" -e "$3" "$1"' _ "$program" "$build" "$source"
+
+changelog=$work/changelog
+zcat "$root/usr/share/doc/koersdraaier/changelog.gz" >"$changelog" || true
+check "the changelog's latest entry is the package's version" \
+  test "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$version"
+check "the changelog's latest entry is signed by the package's maintainer" \
+  test "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" = "$(dpkg-deb -f "$deb" Maintainer)"
+check "the copyright file is machine-readable and names the same contact" bash -c \
+  'head -n1 "$1" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" &&
+   grep -qxF "Upstream-Contact: $2" "$1"' _ "$root/usr/share/doc/koersdraaier/copyright" "$(dpkg-deb -f "$deb" Maintainer)"
+check "the metainfo's update contact is the maintainer's address" \
+  grep -qF "<update_contact>$(dpkg-deb -f "$deb" Maintainer | sed 's/.*<\(.*\)>.*/\1/')</update_contact>" "$metainfo"
+check "the manual page is Dutch and says the program takes no options" \
+  bash -c 'zcat "$1" | grep -q "^\.SH OPTIES" && zcat "$1" | grep -q "kent geen opties"' _ "$root/usr/share/man/man1/koersdraaier.1.gz"
+
+# Reproducible: the same source, built twice from two folders of different
+# depth, under another umask, time zone and locale, gives the same bytes.
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+copy_source() {  # destination
+  mkdir -p "$1"
+  if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+       tar --null --ignore-failed-read -T - -cf -) | tar -C "$1" -xf -
+  else
+    tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$1" -xf -
+  fi
+}
+build_package() {  # folder umask time-zone locale
+  local folder=$1
+  copy_source "$folder/src"
+  (
+    umask "$2"
+    export TZ=$3 LC_ALL=$4
+    cmake -S "$folder/src" -B "$folder/build" -DCMAKE_BUILD_TYPE="${build_type:-Release}" \
+      -DCMAKE_CXX_COMPILER="$compiler" -DKOERS_TESTS=OFF -DBUILD_TESTING=OFF -DKOERS_BENCH=OFF \
+      --no-warn-unused-cli
+    cmake --build "$folder/build" -j4
+    # CPack gives the .deb's three members the modes its umask leaves; under
+    # 022 they are those of Debian's own dpkg-deb.
+    umask 022
+    cd "$folder" && cpack --config "$folder/build/CPackConfig.cmake" -G DEB -B "$folder/package"
+  ) >"$folder.log" 2>&1 || { echo "building in $folder failed:"; tail -n 30 "$folder.log"; return 1; }
+}
+# Folders as Debian's policy has them (no group or world write), whatever the
+# umask of the packager.
+check "a package made under umask 002 has no group-writable folder or file" bash -c \
+  'cd "$1" && (umask 002 && cpack --config "$2/CPackConfig.cmake" -G DEB -B "$1/umask-002") >/dev/null 2>&1 &&
+   ! dpkg-deb -c "$1"/umask-002/koersdraaier_*.deb | grep -E "^.....w|^........w"' _ "$work" "$build"
+build_package "$work/one" 022 UTC C.UTF-8
+build_package "$work/second/build-from-here" 002 Europe/Amsterdam nl_NL.UTF-8
+first=$(ls "$work"/one/package/koersdraaier_*.deb)
+second=$(ls "$work"/second/build-from-here/package/koersdraaier_*.deb)
+if cmp "$first" "$second" >"$work/out" 2>&1; then
+  echo "ok: two builds from two folders give byte-identical packages (sha256 $(sha256sum <"$first" | cut -d' ' -f1))"
+  passes=$((passes + 1))
+else
+  echo "FAIL: two builds from two folders give different packages"
+  cat "$work/out"
+  if command -v diffoscope >/dev/null; then
+    timeout 120 diffoscope --text - "$first" "$second" | head -n 200 || true
+  fi
+  failures=$((failures + 1))
+fi
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

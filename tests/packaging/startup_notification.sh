@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The desktop entry says StartupNotify=true, so a launcher gives the program a
+# startup id and shows a busy cursor until the program says it is up. Started
+# with one on its own Xvfb server, as a launcher starts it, the program must
+# send the "remove" message for that id once its window is shown.
+# Usage: startup_notification.sh PROGRAM STARTUP-LISTENER
+set -euo pipefail
+program=$1
+listener=$2
+passes=0
+failures=0
+check() {  # description, expected, actual
+  if [ "$2" == "$3" ]; then
+    echo "ok: $1"
+    passes=$((passes + 1))
+  else
+    echo "FAIL: $1: expected '$2', got '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+workdir=$(mktemp -d)
+chmod 700 "$workdir"
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${listening:-}" ] && kill "$listening" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$workdir/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# A session bus that is not there, so that no bus is launched for the program.
+export LC_ALL=C XDG_RUNTIME_DIR="$workdir" DBUS_SESSION_BUS_ADDRESS="unix:path=$workdir/no-bus"
+
+"$listener" 20 >"$workdir/messages" 2>"$workdir/listener.log" &
+listening=$!
+for _ in $(seq 100); do grep -q '^listening$' "$workdir/messages" && break; sleep 0.05; done
+
+id="koersdraaier-test-$$_TIME0"
+DESKTOP_STARTUP_ID=$id "$program" &
+app=$!
+set +e
+wait "$listening"
+status=$?
+set -e
+listening=
+check "the listener saw a remove message in time" 0 "$status"
+check "the program removed its own startup id" "remove: ID=$id" \
+  "$(grep '^remove:' "$workdir/messages" | head -n 1)"
+check "the program is still running" 0 "$(kill -0 "$app" 2>/dev/null; echo $?)"
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
