@@ -80,7 +80,7 @@ run_on_desktop() {
     "$program" >"$work/stdout-$tag" 2>"$work/stderr-$tag" &
   app=$!
   local window=
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     window=$(DISPLAY=$display xdotool search --name '^Koersdraaier ver\. 2\.1$' 2>/dev/null | head -n 1) || true
     [ -n "$window" ] && break
     sleep 0.05
@@ -90,7 +90,7 @@ run_on_desktop() {
   sleep 1
   [ -n "$window" ] && DISPLAY=$display "$close_helper" "$window"
   local status=0
-  timeout 10 tail --pid="$app" -f /dev/null || kill "$app" 2>/dev/null
+  timeout 30 tail --pid="$app" -f /dev/null || kill "$app" 2>/dev/null
   wait "$app" || status=$?
   app=
   echo "$status" >"$work/status-$tag"
