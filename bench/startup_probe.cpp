@@ -1,8 +1,16 @@
-// startup_probe PROGRAM: starts PROGRAM on the current X display, waits for
-// its first top-level window to be mapped, then prints the time that took
-// and the program's resident memory half a second later, and stops it.
-// Output: "<milliseconds to map> <resident KiB>".
+// startup_probe PROGRAM [ARGS...]: starts PROGRAM on the current X display
+// and times its first top-level window: until it is mapped, and until the
+// program has painted all of it once. Then, after a short settling pause,
+// reads the program's resident memory and stops it.
+// Output: "<ms to map> <ms to first paint> <resident KiB>".
+//
+// The first paint is seen through the DAMAGE extension: the server reports
+// every rectangle the program draws into a window, so the window counts as
+// painted when those rectangles cover it whole. Unlike polling the window's
+// pixels this costs the program nothing and does not depend on what it draws.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,14 +20,58 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto giveUpAfter = std::chrono::seconds(20);
+constexpr auto settle = std::chrono::milliseconds(300);
 
 long residentKiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     return -1;
+}
+
+// The program's windows come and go (input-only helpers, windows destroyed
+// before the probe reaches them); a request about one of them may fail.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// Which pixels of a window have been drawn at least once.
+class Coverage {
+public:
+    void resize(int width, int height) {
+        width_ = width;
+        height_ = height;
+        drawn_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false);
+        left_ = drawn_.size();
+    }
+    void add(int x, int y, int width, int height) {
+        for (int row = std::max(y, 0); row < std::min(y + height, height_); ++row)
+            for (int column = std::max(x, 0); column < std::min(x + width, width_); ++column) {
+                const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                                static_cast<std::size_t>(column);
+                if (!drawn_[at]) {
+                    drawn_[at] = true;
+                    --left_;
+                }
+            }
+    }
+    bool complete() const { return width_ > 0 && left_ == 0; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<bool> drawn_;
+    std::size_t left_ = 0;
+};
+
+void stop(pid_t child) {
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
 }
 
 }  // namespace
@@ -34,27 +86,68 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
         return 1;
     }
+    int damageEvent = 0;
+    int damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "%s: the display has no DAMAGE extension\n", argv[0]);
+        return 1;
+    }
+    XSetErrorHandler(ignoreErrors);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
         execv(argv[1], argv + 1);
         _exit(127);
     }
-    for (;;) {
+
+    Window shown = None;
+    Coverage coverage;
+    Clock::time_point mapped;
+    while (!coverage.complete()) {
+        if (XPending(display) == 0) {
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, 50);
+            if (waitpid(child, nullptr, WNOHANG) == child) {
+                std::fprintf(stderr, "%s: %s ended before painting a window\n", argv[0], argv[1]);
+                return 1;
+            }
+            if (Clock::now() - start > giveUpAfter) {
+                std::fprintf(stderr, "%s: %s painted no window in time\n", argv[0], argv[1]);
+                stop(child);
+                return 1;
+            }
+            continue;
+        }
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == MapNotify) break;
+        // Watch every new top-level window from its creation on, so that no
+        // drawing into it can come before the probe listens.
+        if (event.type == CreateNotify)
+            XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
+        else if (event.type == MapNotify && shown == None) {
+            mapped = Clock::now();
+            shown = event.xmap.window;
+            XWindowAttributes attributes;
+            XGetWindowAttributes(display, shown, &attributes);
+            coverage.resize(attributes.width, attributes.height);
+        } else if (event.type == damageEvent + XDamageNotify) {
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            if (damage.drawable == shown)
+                coverage.add(damage.area.x, damage.area.y, damage.area.width, damage.area.height);
+        }
     }
-    const auto mapped = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto painted = Clock::now();
+
+    std::this_thread::sleep_for(settle);
     const long memory = residentKiB(child);
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    stop(child);
     XCloseDisplay(display);
-    std::printf("%.2f %ld\n", std::chrono::duration<double, std::milli>(mapped - start).count(),
-                memory);
+    const auto ms = [&](Clock::time_point at) {
+        return std::chrono::duration<double, std::milli>(at - start).count();
+    };
+    std::printf("%.2f %.2f %ld\n", ms(mapped), ms(painted), memory);
     return 0;
 }

@@ -1,33 +1,78 @@
 #!/usr/bin/env bash
-# Start-up time until the window is mapped and resident memory once shown,
-# median of several runs under Xvfb, beside a bare Qt window with as many
-# widgets; then one Enter until the boxes are repainted, offscreen.
-# Expects a release build in build/release.
+# Start-up of the window beside a bare Qt window with as many widgets: time
+# until the window is mapped and until it is first painted whole, and
+# resident memory once shown; medians of many runs under Xvfb, the two
+# programs alternating. Then one Enter until the boxes are repainted,
+# offscreen. Expects a release build in build/release (BUILD_DIR changes it);
+# RUNS sets the number of runs of each program, BENCH_LOCALE the locale they
+# start in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/release/bench
-runs=${RUNS:-31}
+build=${BUILD_DIR:-build/release}
+bin=$build/bench
+runs=${RUNS:-101}
+locale=${BENCH_LOCALE:-nl_NL.UTF-8}
+
+for tool in Xvfb dbus-run-session; do
+  command -v "$tool" >/dev/null || { echo "window_bench: $tool is missing" >&2; exit 1; }
+done
+# Both programs run under one session bus of the benchmark's own: without
+# a bus every start would pay for launching one, which hides the difference.
+if [ -z "${KOERS_BENCH_BUS:-}" ]; then
+  KOERS_BENCH_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
 workdir=$(mktemp -d)
 exec 3>"$workdir/display"
+# Xvfb picks a free display itself and writes its number to descriptor 3.
 Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$workdir"' EXIT
+exec 3>&-
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$workdir"' EXIT
 for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$workdir/display")" XDG_RUNTIME_DIR="$workdir"
+[ -s "$workdir/display" ] || { echo "window_bench: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$workdir/display")" XDG_RUNTIME_DIR="$workdir" LC_ALL=C
 unset QT_QPA_PLATFORM
 
-median() { sort -n | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'; }
-# Alternate the two programs so that both see the same machine.
-for _ in $(seq "$runs"); do
-  "$bin/startup_probe" "$PWD/build/release/window/koersdraaier" >>"$workdir/koersdraaier"
-  "$bin/startup_probe" "$PWD/$bin/bare_window" >>"$workdir/bare"
+koersdraaier=$PWD/$build/window/koersdraaier
+bare=$PWD/$bin/bare_window
+# The figures are read in the C locale; only the programs start in the other.
+probe() { LC_ALL=$locale timeout 30 "$bin/startup_probe" "$1"; }
+# The first start of each fills the caches and starts the services the
+# session activates; it is not counted.
+probe "$koersdraaier" >/dev/null
+probe "$bare" >/dev/null
+# Alternate the two programs, each first in turn, so that both see the same
+# machine.
+for run in $(seq "$runs"); do
+  if [ $((run % 2)) -eq 1 ]; then
+    probe "$koersdraaier" >>"$workdir/koersdraaier"
+    probe "$bare" >>"$workdir/bare"
+  else
+    probe "$bare" >>"$workdir/bare"
+    probe "$koersdraaier" >>"$workdir/koersdraaier"
+  fi
 done
-k_ms=$(cut -d' ' -f1 "$workdir/koersdraaier" | median)
-b_ms=$(cut -d' ' -f1 "$workdir/bare" | median)
-k_kib=$(cut -d' ' -f2 "$workdir/koersdraaier" | median)
-b_kib=$(cut -d' ' -f2 "$workdir/bare" | median)
-echo "window start-up, median of $runs runs under Xvfb:"
-printf '  %-14s %8s ms to map %8s KiB resident\n' koersdraaier "$k_ms" "$k_kib" bare_window "$b_ms" "$b_kib"
-awk -v k="$k_ms" -v b="$b_ms" -v km="$k_kib" -v bm="$b_kib" \
-  'BEGIN{printf "  start-up ratio %.2f (target <= 1.20), memory difference %.2f MiB (target <= 3)\n", k/b, (km-bm)/1024}'
+
+# Median and quartiles of one column.
+stats() {
+  cut -d' ' -f"$2" "$workdir/$1" | sort -n |
+    awk '{v[NR]=$1} END{printf "%s %s %s", v[int((NR+1)/2)], v[int((NR+3)/4)], v[int((3*NR+1)/4)]}'
+}
+echo "window start-up under Xvfb and one session bus, $runs runs of each, LC_ALL=$locale"
+echo "  (median, quartiles in brackets)"
+printf '  %-13s %21s %25s %24s\n' "" "to map (ms)" "to first paint (ms)" "resident (KiB)"
+for name in koersdraaier bare; do
+  read -r map map1 map3 <<<"$(stats $name 1)"
+  read -r paint paint1 paint3 <<<"$(stats $name 2)"
+  read -r rss rss1 rss3 <<<"$(stats $name 3)"
+  printf '  %-13s %7s [%5s-%5s] %11s [%5s-%5s] %10s [%5s-%5s]\n' "$name" \
+    "$map" "$map1" "$map3" "$paint" "$paint1" "$paint3" "$rss" "$rss1" "$rss3"
+done
+awk -v k="$(stats koersdraaier 2 | cut -d' ' -f1)" -v b="$(stats bare 2 | cut -d' ' -f1)" \
+  -v km="$(stats koersdraaier 3 | cut -d' ' -f1)" -v bm="$(stats bare 3 | cut -d' ' -f1)" 'BEGIN{
+    ratio = k / b; extra = (km - bm) / 1024
+    printf "  first paint %.3fx the bare window (target <= 1.05x): %s\n", ratio, ratio <= 1.05 ? "met" : "NOT met"
+    printf "  resident memory %+.2f MiB beside the bare window (target <= +0.5 MiB): %s\n", extra, extra <= 0.5 ? "met" : "NOT met"
+  }'
 "$bin/enter_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'enter|Benchmark|---'
