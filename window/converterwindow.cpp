@@ -10,6 +10,7 @@
 #include "accessibility.h"
 #include "amountbox.h"
 #include "colours.h"
+#include "images.h"
 #include "picturebox.h"
 
 namespace {
@@ -114,7 +115,7 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
     installAccessibility();
     setObjectName("Form1");
     setWindowTitle("Koersdraaier ver. 2.1");
-    setWindowIcon(QIcon(":/koersdraaier.xpm"));
+    setWindowIcon(QIcon(QPixmap::fromImage(koers::images::windowIcon())));
     setGeometry(windowRect);
     setFixedSize(windowRect.size());
     setFont(fittedFont(font()));
@@ -126,7 +127,7 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
         auto* picture = new PictureBox(this);
         picture->setObjectName(fromUtf8(row.pictureName));
         picture->setGeometry(pictureRect(position));
-        picture->setImage(QImage(QString(":/pictures/%1.xpm").arg(fromUtf8(row.pictureName))));
+        picture->setImage(koers::images::rowPicture(row.pictureName));
         picture->setAccessibleName(pictureDescription(row.pictureName));
         pictures_[indexOf(row)] = picture;
 

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "converterwindow.h"
+#include "images.h"
 #include "picturebox.h"
 
 class PicturesScaledTest : public QObject {
@@ -20,7 +21,7 @@ private slots:
         for (const char* name : {"Picture5", "Picture6", "Picture10", "Picture11", "Picture12"}) {
             auto* picture = window.findChild<PictureBox*>(name);
             const QPoint origin = picture->geometry().topLeft() * 2;
-            const QImage& image = picture->image();
+            const QImage image = koers::images::rowPicture(name);
             for (int y = 1; y < 32; ++y)
                 for (int x = 0; x < 32; ++x) {
                     const QColor expected =

@@ -1,11 +1,20 @@
-// The row pictures and the icon, decoded from their pixel maps and checked
-// against the rules of each flag; then as the window shows them.
+// The row pictures and the icon built into the program, checked against
+// their pixel maps and the rules of each flag, the 16x16 images read from
+// their pixel maps; then the window: nothing read on the way to its first
+// paint, and each picture as it shows it.
+#include <link.h>
+
 #include <QFile>
+#include <QLibraryInfo>
 #include <QtTest>
+#include <cstring>
+#include <set>
 
 #include "amountbox.h"
 #include "converterwindow.h"
+#include "images.h"
 #include "picturebox.h"
+#include "pixel_maps.h"
 
 namespace {
 
@@ -24,7 +33,33 @@ char letterOf(const QImage& image, int x, int y) {
     return '?';
 }
 
-QImage load(const QString& name) { return QImage(QString(":/pictures/%1.xpm").arg(name)); }
+QString pixelMapFile(const QString& name) {
+    return QStringLiteral(KOERS_RESOURCES_DIR "/pictures/%1.xpm").arg(name);
+}
+
+// A 32x32 image as the program has it built in; a 16x16 one, which only the
+// source tree keeps, decoded from its pixel map.
+QImage load(const QString& name) {
+    if (name.endsWith("-16")) return QImage(pixelMapFile(name));
+    return koers::images::rowPicture(name.toStdString());
+}
+
+// The shared objects loaded into this process whose path contains a text.
+QStringList loadedObjects(const char* pathPart) {
+    struct Search {
+        const char* part;
+        QStringList found;
+    } search{pathPart, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, s->part) != nullptr)
+                s->found << QString::fromLocal8Bit(info->dlpi_name);
+            return 0;
+        },
+        &search);
+    return search.found;
+}
 
 // The letters of a rectangle, row after row.
 QString letters(const QImage& image, int left, int top, int right, int bottom) {
@@ -56,6 +91,52 @@ class PicturesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // First of all, before any test here decodes a pixel map: reading an
+    // image by name, even from the program's own resources, makes Qt load
+    // every image-format plugin on the way to the first paint.
+    void theWindowReachesItsFirstPaintWithoutReadingAnImage() {
+        const QString pluginDir =
+            QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats");
+        if (QDir(pluginDir).entryList(QDir::Files).isEmpty())
+            QSKIP(qPrintable("no image-format plugin in " + pluginDir + " to catch a read"));
+        QVERIFY(loadedObjects("/imageformats/").isEmpty());
+        ConverterWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grab();
+        const QStringList loaded = loadedObjects("/imageformats/");
+        QVERIFY2(loaded.isEmpty(), qPrintable("image-format plugins loaded: " + loaded.join(", ")));
+    }
+
+    void theBuiltInImagesAreTheTwelveRowPicturesPixelForPixel() {
+        std::set<QString> names;
+        for (const koers::images::PixelMap& map : koers::images::pixelMaps) {
+            const QString name = QString::fromUtf8(map.name.data(), qsizetype(map.name.size()));
+            QVERIFY2(names.insert(name).second, qPrintable(name));
+            const QImage decoded(pixelMapFile(name));
+            QVERIFY2(!decoded.isNull(), qPrintable(name));
+            QCOMPARE(koers::images::rowPicture(map.name),
+                     decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        std::set<QString> rowPictures;
+        for (const koers::CurrencyRow& row : koers::currencyTable)
+            rowPictures.insert(
+                QString::fromUtf8(row.pictureName.data(), qsizetype(row.pictureName.size())));
+        QCOMPARE(names, rowPictures);
+        for (const char* other :
+             {"", "Picture0", "Picture13", "picture1", "Picture1-16", "Picture11 ", "koersdraaier"})
+            QVERIFY2(koers::images::rowPicture(other).isNull(), other);
+    }
+
+    void theBuiltInPixelsCannotBeChanged() {
+        const QImage first = koers::images::rowPicture("Picture1");
+        QCOMPARE(koers::images::rowPicture("Picture1").constBits(), first.constBits());
+        QImage changed = koers::images::rowPicture("Picture1");
+        changed.setPixel(0, 0, qRgb(1, 2, 3));
+        QVERIFY(changed.constBits() != first.constBits());
+        QCOMPARE(koers::images::rowPicture("Picture1").pixel(0, 0), 0u);
+    }
+
     void everyImageUsesOnlyTheListedColoursAndAOneBitMask() {
         QStringList names = flagNames;
         for (const QString& name : flagNames) names << name + "-16";
@@ -71,10 +152,9 @@ private slots:
     }
 
     void onlyTheTenFlagsCarryASixteenPixelImage() {
-        for (const QString& name : flagNames)
-            QVERIFY(QFile::exists(":/pictures/" + name + "-16.xpm"));
-        QVERIFY(!QFile::exists(":/pictures/Picture11-16.xpm"));
-        QVERIFY(!QFile::exists(":/pictures/Picture12-16.xpm"));
+        for (const QString& name : flagNames) QVERIFY(QFile::exists(pixelMapFile(name + "-16")));
+        QVERIFY(!QFile::exists(pixelMapFile("Picture11-16")));
+        QVERIFY(!QFile::exists(pixelMapFile("Picture12-16")));
     }
 
     void flagsHaveTransparentMarginsAndAFullBlackFrame_data() {
@@ -314,7 +394,10 @@ private slots:
 
     void theIconIsTheEuroPicture() {
         const QImage euro = load("Picture11").convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(QImage(":/koersdraaier.xpm").convertToFormat(QImage::Format_ARGB32), euro);
+        QCOMPARE(koers::images::windowIcon().convertToFormat(QImage::Format_ARGB32), euro);
+        QCOMPARE(
+            QImage(KOERS_RESOURCES_DIR "/koersdraaier.xpm").convertToFormat(QImage::Format_ARGB32),
+            euro);
         ConverterWindow window;
         QCOMPARE(
             window.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
