@@ -69,10 +69,17 @@ for name in koersdraaier bare; do
   printf '  %-13s %7s [%5s-%5s] %11s [%5s-%5s] %10s [%5s-%5s]\n' "$name" \
     "$map" "$map1" "$map3" "$paint" "$paint1" "$paint3" "$rss" "$rss1" "$rss3"
 done
+# Beside the ratio of the medians, the median of each run's own ratio: the
+# two starts of a run follow each other, so a busy moment of the machine
+# weighs on both.
+paired=$(paste -d' ' "$workdir/koersdraaier" "$workdir/bare" | awk '{print $2 / $5}' | sort -n |
+  awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}')
 awk -v k="$(stats koersdraaier 2 | cut -d' ' -f1)" -v b="$(stats bare 2 | cut -d' ' -f1)" \
-  -v km="$(stats koersdraaier 3 | cut -d' ' -f1)" -v bm="$(stats bare 3 | cut -d' ' -f1)" 'BEGIN{
+  -v km="$(stats koersdraaier 3 | cut -d' ' -f1)" -v bm="$(stats bare 3 | cut -d' ' -f1)" \
+  -v paired="$paired" 'BEGIN{
     ratio = k / b; extra = (km - bm) / 1024
-    printf "  first paint %.3fx the bare window (target <= 1.05x): %s\n", ratio, ratio <= 1.05 ? "met" : "NOT met"
+    printf "  first paint %.3fx the bare window, median of the runs\047 own ratios %.3fx (target <= 1.05x): %s\n",
+      ratio, paired, ratio <= 1.05 && paired <= 1.05 ? "met" : "NOT met"
     printf "  resident memory %+.2f MiB beside the bare window (target <= +0.5 MiB): %s\n", extra, extra <= 0.5 ? "met" : "NOT met"
   }'
 "$bin/enter_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'enter|Benchmark|---'
