@@ -1,8 +1,10 @@
 // startup_probe PROGRAM [ARGS...]: starts PROGRAM on the current X display
 // and times its first top-level window: until it is mapped, and until the
 // program has painted all of it once. Then, after a short settling pause,
-// reads the program's resident memory and stops it.
-// Output: "<ms to map> <ms to first paint> <resident KiB>".
+// reads the program's resident memory, stops it and reads the processor time
+// its threads used in all, which a busy machine hardly changes (an idle
+// window adds next to nothing after its first paint).
+// Output: "<ms to map> <ms to first paint> <processor ms> <resident KiB>".
 //
 // The first paint is seen through the DAMAGE extension: the server reports
 // every rectangle the program draws into a window, so the window counts as
@@ -12,9 +14,11 @@
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -69,9 +73,16 @@ private:
     std::size_t left_ = 0;
 };
 
-void stop(pid_t child) {
+// Stops the program; the processor time in milliseconds it used.
+double stop(pid_t child) {
     kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    rusage usage{};
+    int status = 0;
+    wait4(child, &status, 0, &usage);
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 }  // namespace
@@ -143,11 +154,11 @@ int main(int argc, char* argv[]) {
 
     std::this_thread::sleep_for(settle);
     const long memory = residentKiB(child);
-    stop(child);
+    const double processor = stop(child);
     XCloseDisplay(display);
     const auto ms = [&](Clock::time_point at) {
         return std::chrono::duration<double, std::milli>(at - start).count();
     };
-    std::printf("%.2f %.2f %ld\n", ms(mapped), ms(painted), memory);
+    std::printf("%.2f %.2f %.2f %ld\n", ms(mapped), ms(painted), processor, memory);
     return 0;
 }

@@ -19,6 +19,9 @@ packages=(
   # The packaging test: Debian's package checker, AppStream's validator and
   # catalogue composer, and a report of how two packages differ.
   lintian appstream appstream-compose diffoscope-minimal
+  # The window benchmark: its probe sees the first paint through DAMAGE, and
+  # both programs start under one session bus of its own.
+  libxdamage-dev dbus-daemon
 )
 
 missing=()
