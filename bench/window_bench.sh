@@ -25,11 +25,11 @@ fi
 workdir=$(mktemp -d)
 exec 3>"$workdir/display"
 # Xvfb picks a free display itself and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
 xvfb=$!
 exec 3>&-
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$workdir"' EXIT
-for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$workdir/display" ] && break; sleep 0.05; done
 [ -s "$workdir/display" ] || { echo "window_bench: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$workdir/display")" XDG_RUNTIME_DIR="$workdir" LC_ALL=C
 unset QT_QPA_PLATFORM
@@ -37,7 +37,15 @@ unset QT_QPA_PLATFORM
 koersdraaier=$PWD/$build/window/koersdraaier
 bare=$PWD/$bin/bare_window
 # The figures are read in the C locale; only the programs start in the other.
-probe() { LC_ALL=$locale timeout 30 "$bin/startup_probe" "$1"; }
+probe() {
+  LC_ALL=$locale timeout 30 "$bin/startup_probe" "$1" && return
+  echo "window_bench: the probe failed on $1" >&2
+  if ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "window_bench: Xvfb has ended; its output:" >&2
+    cat "$workdir/xvfb.log" >&2
+  fi
+  return 1
+}
 # The first start of each fills the caches and starts the services the
 # session activates; it is not counted.
 probe "$koersdraaier" >/dev/null
