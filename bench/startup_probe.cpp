@@ -8,8 +8,10 @@
 //
 // The first paint is seen through the DAMAGE extension: the server reports
 // every rectangle the program draws into a window, so the window counts as
-// painted when those rectangles cover it whole. Unlike polling the window's
-// pixels this costs the program nothing and does not depend on what it draws.
+// painted when those rectangles cover it whole. (Qt leaves a window's
+// background to the program, so the server paints none of it at the map.)
+// Unlike polling the window's pixels this costs the program nothing and does
+// not depend on what it draws.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
@@ -139,11 +141,12 @@ int main(int argc, char* argv[]) {
         if (event.type == CreateNotify)
             XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
         else if (event.type == MapNotify && shown == None) {
-            mapped = Clock::now();
-            shown = event.xmap.window;
-            XWindowAttributes attributes;
-            XGetWindowAttributes(display, shown, &attributes);
-            coverage.resize(attributes.width, attributes.height);
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, event.xmap.window, &attributes) != 0) {
+                mapped = Clock::now();
+                shown = event.xmap.window;
+                coverage.resize(attributes.width, attributes.height);
+            }
         } else if (event.type == damageEvent + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
             if (damage.drawable == shown)
