@@ -19,6 +19,8 @@ packages=(
   # The packaging test: Debian's package checker, AppStream's validator and
   # catalogue composer, and a report of how two packages differ.
   lintian appstream appstream-compose diffoscope-minimal
+  # The Wayland test: weston with its Xwayland, and Qt's Wayland platform.
+  weston xwayland qt6-wayland
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "amountbox.h"
 #include "colours.h"
 #include "picturebox.h"
+#include "waylandwindow.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
         setTabOrder(focusOrder[i], focusOrder[i + 1]);
     setTabOrder(focusOrder.back(), focusOrder.front());
     focusOrder.front()->setFocus();
+    keepFixedSizeOnWayland(this);
 }
 
 AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const {
