@@ -178,7 +178,7 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
         setTabOrder(focusOrder[i], focusOrder[i + 1]);
     setTabOrder(focusOrder.back(), focusOrder.front());
     focusOrder.front()->setFocus();
-    keepFixedSizeOnWayland(this);
+    adaptToWayland(this);
 }
 
 AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const {

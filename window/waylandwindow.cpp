@@ -1,10 +1,14 @@
 #include "waylandwindow.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -94,9 +98,24 @@ private:
     bool watching_ = false;
 };
 
+// Qt 6.4's Wayland client now and then never returns from closing its
+// connection at the end of the program (its event thread waits for a read
+// that is never made), and the process stays on without a window. Once the
+// event loop has ended, the program is given a few seconds to end as usual,
+// and then ends itself as a closed window ends it, with status 0.
+void endEvenIfClosingHangs() {
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::_Exit(EXIT_SUCCESS);
+        }).detach();
+    });
+}
+
 }  // namespace
 
-void keepFixedSizeOnWayland(QWidget* window) {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        new FixedSizeGuard(window);
+void adaptToWayland(QWidget* window) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    new FixedSizeGuard(window);
+    endEvenIfClosingHangs();
 }
