@@ -76,7 +76,8 @@ await_exit() {
 log_since() { tail -n +"$1" "$log" | grep -aE "$2" || true; }
 log_lines() { wc -l <"$log"; }
 
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG QT_SCALE_FACTOR
+unset QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
 # In a sanitizer build the leak report leaves out what the libraries of
 # lsan.supp here keep to the end, beside the project's own rules; it needs
 # whole stack traces to see those libraries.
