@@ -67,9 +67,6 @@ private:
         QWindow* handle = window_->windowHandle();
         if (handle == nullptr || !(handle->windowStates() & sizedByCompositor)) return;
         handle->setWindowStates(handle->windowStates() & ~sizedByCompositor);
-        // Qt draws its title bar anew when it comes back, but not always the
-        // controls: labels and pictures were seen left black after full screen.
-        window_->update();
     }
 
     // A Wayland client cannot take back a minimise, and some compositors
