@@ -22,6 +22,8 @@ packages=(
   # The window benchmark: its probe sees the first paint through DAMAGE, and
   # both programs start under one session bus of its own.
   libxdamage-dev dbus-daemon
+  # The Wayland test: weston with its Xwayland, and Qt's Wayland platform.
+  weston xwayland qt6-wayland
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "colours.h"
 #include "images.h"
 #include "picturebox.h"
+#include "waylandwindow.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
         setTabOrder(focusOrder[i], focusOrder[i + 1]);
     setTabOrder(focusOrder.back(), focusOrder.front());
     focusOrder.front()->setFocus();
+    adaptToWayland(this);
 }
 
 AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const {

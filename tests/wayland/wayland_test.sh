@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# Runs the real program as a native Wayland client of weston and drives it as
+# a user would: types into it and reads the boxes back, asks for a maximised,
+# full-screen, minimised and resized window through Qt's title bar and
+# through weston's own key and pointer bindings, and closes it. Then, with
+# both an X display and a Wayland socket present, checks that it comes up on
+# X11 at its stored position.
+#
+# weston runs nested in its own Xvfb (its X11 backend): its headless backend
+# has no seat, so no key or pointer event could reach a client there, nor
+# trigger weston's bindings. The program's side of the protocol is read from
+# its WAYLAND_DEBUG log; the boxes are read through weston's Xwayland, which
+# hands the Wayland clipboard to X clients without taking the focus.
+# Usage: wayland_test.sh PROGRAM WM_DELETE_WINDOW_HELPER SCREEN_PIXELS_HELPER
+set -euo pipefail
+program=$1
+close_helper=$2
+screen_pixels=$3
+passes=0
+failures=0
+check() {  # description, expected, actual
+  if [ "$2" == "$3" ]; then
+    echo "ok: $1"
+    passes=$((passes + 1))
+  else
+    echo "FAIL: $1: expected '$2', got '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+workdir=$(mktemp -d)
+chmod 700 "$workdir"
+stop() {  # pid: asked to end, then killed after 5 s
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null || true
+}
+cleanup() {
+  stop "${app:-}"
+  stop "${weston:-}"
+  stop "${xvfb:-}"
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+finish() {
+  echo "$passes passed, $failures failed"
+  [ "$failures" -eq 0 ]
+  exit
+}
+# Waits up to $2 seconds for a command to succeed.
+wait_for() {  # command, seconds
+  local deadline=$((SECONDS + $2))
+  until eval "$1"; do
+    [ $SECONDS -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+# The same for a step the rest depends on: the test ends there if it fails.
+must() {  # description, command, seconds
+  wait_for "$2" "$3" && return 0
+  check "$1" yes no
+  finish
+}
+running() { kill -0 "$app" 2>/dev/null; }
+# Waits up to 10 s for the program to end: status is then its exit status.
+await_exit() {
+  status="still running"
+  timeout 10 tail --pid="$app" -f /dev/null || return 0
+  status=0
+  wait "$app" || status=$?
+  app=
+}
+# Lines of the program's protocol log from line $1 on that match $2.
+log_since() { tail -n +"$1" "$log" | grep -aE "$2" || true; }
+log_lines() { wc -l <"$log"; }
+
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG QT_SCALE_FACTOR
+unset QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
+# In a sanitizer build the leak report leaves out what the libraries of
+# lsan.supp here keep to the end, beside the project's own rules; it needs
+# whole stack traces to see those libraries.
+shared_rules=$(sed -nE 's/(^|.*:)suppressions=([^:]*).*/\2/p' <<<"${LSAN_OPTIONS:-}")
+cat ${shared_rules:+"$shared_rules"} "$(dirname "$0")/lsan.supp" >"$workdir/lsan.supp"
+LSAN_OPTIONS="$(sed -E 's/(^|:)suppressions=[^:]*//; s/^://' <<<"${LSAN_OPTIONS:-}")"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$workdir/lsan.supp:fast_unwind_on_malloc=0"
+export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
+width=640 height=520
+
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+xvfb=$!
+must "Xvfb starts" '[ -s "$workdir/display" ]' 10
+export DISPLAY=":$(cat "$workdir/display")"
+
+cat >"$workdir/weston.ini" <<EOF
+[core]
+idle-time=0
+[shell]
+panel-position=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+[input-method]
+path=
+EOF
+socket=koers-test-$$
+weston --backend=x11-backend.so --use-pixman --width=$width --height=$height \
+  --socket="$socket" --xwayland --config="$workdir/weston.ini" --log="$workdir/weston.log" \
+  >/dev/null 2>&1 &
+weston=$!
+must "weston starts, with its Xwayland" \
+  '[ -S "$workdir/$socket" ] && grep -q "xserver listening on display" "$workdir/weston.log"' 20
+xwayland=$(grep -o 'xserver listening on display :[0-9]*' "$workdir/weston.log" | grep -o ':[0-9]*$')
+compositor_window=$(timeout 10 xdotool search --sync --class '^Weston Compositor$' | head -n 1)
+xdotool windowfocus --sync "$compositor_window"
+
+log=$workdir/program.log
+env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
+  "$program" 2>"$log" &
+app=$!
+must "the program's window opens and takes the keyboard" \
+  'grep -aqE "wl_keyboard@[0-9]+\.enter\(" "$log"' 20
+check "title" 1 "$(grep -ac 'set_title("Koersdraaier ver. 2.1")' "$log")"
+check "app id" 1 "$(grep -ac 'set_app_id("koersdraaier")' "$log")"
+
+# The window's size as it last told the compositor (its xdg geometry).
+window_size() {
+  grep -aoE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' "$log" | tail -n 1 |
+    sed -E 's/.*\(0, 0, ([0-9]+), ([0-9]+)\)/\1 x \2/'
+}
+size=$(window_size)
+check "the window tells the compositor its fixed size as its minimum" 1 "$(grep -ac 'set_min_size(364, 420)' "$log")"
+
+# weston's X11 backend moves its pointer by the X pointer's relative motion;
+# pressing it into a corner puts both at the same place.
+xdotool mousemove $((width - 1)) $((height - 1)) sleep 0.1 mousemove 0 0 sleep 0.1
+# Finds where the window's surface starts on the output, from the surface
+# position of a pointer motion into it. The window always covers the
+# output's middle: the compositor places it whole on the output.
+find_window() {
+  xdotool mousemove $((width / 2 - 20)) $((height / 2 - 20)) sleep 0.2
+  local from
+  from=$(($(log_lines) + 1))
+  xdotool mousemove $((width / 2)) $((height / 2))
+  must "the window is on the screen, under the pointer" \
+    '[ -n "$(log_since $from "wl_pointer@[0-9]+\.(enter|motion)\(")" ]' 5
+  sleep 0.1
+  read -r left top < <(log_since $from "wl_pointer@[0-9]+\.(enter|motion)\(" | tail -n 1 |
+    sed -E 's/.*, ([0-9.]+), ([0-9.]+)\)$/\1 \2/' |
+    awk -v x=$((width / 2)) -v y=$((height / 2)) '{printf "%d %d\n", x - int($1), y - int($2)}')
+}
+click() {  # x, y on the window's surface
+  find_window
+  xdotool mousemove $((left + $1)) $((top + $2)) sleep 0.1 click 1
+}
+# Where the form's client area starts on the surface: inside Qt's frame, as
+# wide at the bottom as at the sides.
+client_left=$(((${size%% *} - 364) / 2))
+client_top=$((${size##* } - 420 - client_left))
+# Qt's title bar on Wayland: its buttons from the right edge, 15 px down.
+title_button() {  # close, maximise or minimise: x from the surface's left
+  local w=${size%% *}
+  case $1 in close) echo $((w - 18)) ;; maximise) echo $((w - 40)) ;; minimise) echo $((w - 63)) ;; esac
+}
+
+# Samples the window on the screen: a currency label's face (after its caption)
+# is the window's own face, and the credit banner and the strip beside a row
+# picture's image are their fixed grey.
+drawn_whole() {  # description
+  find_window
+  local x=$((left + client_left)) y=$((top + client_top))
+  local colours
+  colours=$(timeout 10 "$screen_pixels" $((x + 4)) $((y + 4)) $((x + 240)) $((y + 24)) \
+    $((x + 9)) $((y + 401)) $((x + 40)) $((y + 24)) | tr '\n' ',')
+  IFS=, read -r face label banner picture <<<"$colours"
+  check "$1: a currency label is drawn on the window's face" "$face" "$label"
+  check "$1: the credit banner is drawn in its grey" "192 192 192" "$banner"
+  check "$1: a row picture is drawn in its grey" "192 192 192" "$picture"
+}
+drawn_whole "at start"
+
+read_focused_box() {
+  local from
+  from=$(($(log_lines) + 1))
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  wait_for '[ -n "$(log_since $from "set_selection\(")" ]' 5
+  sleep 0.2
+  timeout 10 env DISPLAY="$xwayland" xclip -o -selection clipboard
+}
+check "Text1 has the focus at start and holds its initial text" "2.20371" "$(read_focused_box)"
+xdotool key Tab ctrl+a
+xdotool type --delay 20 "100"
+xdotool key Return
+check "the mark box keeps what was typed" "100" "$(read_focused_box)"
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab
+check "Enter in the mark box wrote the euro box" "51.13" "$(read_focused_box)"
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
+check "and the lira box, grouped" "98,999.91" "$(read_focused_box)"
+
+# Each request must reach the compositor (its answer, or the request itself,
+# is in the log), and leave the program running at its size, drawn whole.
+request() {  # description, pattern of the proof in the log, action...
+  local description=$1 proof=$2 from
+  shift 2
+  from=$(($(log_lines) + 1))
+  "$@"
+  wait_for '[ -n "$(log_since $from "$proof")" ] || ! running' 5 || true
+  sleep 0.5
+  wait_for '[ "$(window_size)" == "$size" ] || ! running' 5 || true
+  sleep 0.3
+  check "$description: reached the compositor" 1 "$([ -n "$(log_since $from "$proof")" ] && echo 1 || echo 0)"
+  check "$description: still running" 1 "$(running && echo 1 || echo 0)"
+  check "$description: size unchanged" "$size" "$(window_size)"
+  running && drawn_whole "$description"
+  if ! running; then
+    await_exit
+    echo "the program ended with status $status:"
+    grep -av '^\[' "$log" | tail -n 3
+    finish
+  fi
+}
+output_sized="xdg_toplevel@[0-9]+\.configure\($width, $height, "
+request "Maximise in the title bar" "$output_sized" click "$(title_button maximise)" 15
+request "weston's Super+Shift+M (maximise)" "$output_sized" xdotool key super+shift+m
+request "weston's Super+Shift+F (full screen)" "$output_sized" xdotool key super+shift+f
+minimise() {  # and wait for the window to be shown again
+  click "$(title_button minimise)" 15
+  wait_for '[ "$(grep -ac "set_title(\"Koersdraaier ver. 2.1\")" "$log")" -ge 2 ] || ! running' 5 || true
+}
+request "Minimise in the title bar" "set_minimized\(" minimise
+check "minimised: the window is shown again" 2 "$(grep -ac 'set_title("Koersdraaier ver. 2.1")' "$log")"
+resize_by_weston() {  # Super and the right button, dragged from near the bottom-right corner
+  find_window
+  local w=${size%% *} h=${size##* }
+  xdotool mousemove $((left + w - 20)) $((top + h - 20)) sleep 0.1 keydown super mousedown 3 \
+    sleep 0.2 mousemove $((left + w + 20)) $((top + h + 10)) sleep 0.2 \
+    mousemove $((left + w + 60)) $((top + h + 40)) sleep 0.2 mouseup 3 keyup super
+}
+request "weston's Super+right button (resize)" \
+  "xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*, " resize_by_weston
+
+# Still a working window: a click into the guilder box, an amount and Enter.
+click $((client_left + 248 + 50)) $((client_top + 16 + 9))
+xdotool key ctrl+a
+xdotool type --delay 20 "10"
+xdotool key Return Tab
+check "after all that, Enter in the guilder box still converts" "8.88" "$(read_focused_box)"
+
+click "$(title_button close)" 15
+await_exit
+check "the close button ends the program with status 0" 0 "$status"
+[ "$status" == 0 ] || grep -av '^\[' "$log" | tail -n 20
+
+# With both an X display and a Wayland socket the program is an X11 client,
+# at its stored position (this X server has no window manager to move it).
+log=$workdir/both.log
+env WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client "$program" 2>"$log" &
+app=$!
+must "both sockets: the window opens on X11" \
+  'window=$(xdotool search --name "^Koersdraaier ver\. 2\.1$" | head -n 1) && [ -n "$window" ]' 20
+geometry=$(timeout 10 xwininfo -id "$window")
+check "both sockets: on X11 at 88, 45" "88 45" "$(awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}' <<<"$geometry")"
+check "both sockets: no Wayland connection" 0 "$(grep -ac 'wl_display@' "$log")"
+"$close_helper" "$window"
+await_exit
+check "both sockets: closing ends the program with status 0" 0 "$status"
+
+finish
