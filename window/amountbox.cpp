@@ -7,6 +7,8 @@
 #include <QValidator>
 #include <vector>
 
+#include "regional.h"
+
 // Qt runs a line edit's validator on every edit by the user (typing, pasting,
 // middle-click, dropping, input methods) and reverts an edit it calls Invalid,
 // but not on setText(): that is what makes the limit bind the user alone.
@@ -153,4 +155,10 @@ void AmountBox::dropEvent(QDropEvent* event) {
         event->setDropAction(Qt::IgnoreAction);
         event->ignore();
     }
+}
+
+void AmountBox::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu is Qt's own, in Dutch like the rest of the program.
+    useDutchStandardTexts();
+    QLineEdit::contextMenuEvent(event);
 }

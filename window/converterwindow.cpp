@@ -1,5 +1,6 @@
 #include "converterwindow.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
@@ -91,19 +92,35 @@ QString pictureDescription(std::string_view pictureName) {
 // every caption to fit its label whole: a label's width is fixed, and some
 // desktops' default fonts run wider than the one the layout was made for.
 QFont fittedFont(QFont font) {
-    const auto fits = [](const QFont& candidate) {
+    // The ink stays a pixel clear of the label's right edge.
+    const int width = labelRect(1).width() - 2;
+    const auto widest = [](const QFont& candidate) {
         const QFontMetrics metrics(candidate);
+        int most = 0;
         for (const koers::CurrencyRow& row : koers::currencyTable)
-            if (metrics.horizontalAdvance(fromUtf8(row.caption)) > labelRect(1).width() ||
-                metrics.height() > labelRect(1).height())
-                return false;
-        return true;
+            most = std::max(most, metrics.horizontalAdvance(fromUtf8(row.caption)));
+        return most;
     };
-    for (const int stretch : {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed}) {
-        font.setStretch(stretch);
-        if (fits(font)) return font;
+    const auto tallEnough = [](const QFont& candidate) {
+        return QFontMetrics(candidate).height() > labelRect(1).height();
+    };
+    int needed = widest(font);
+    if (needed <= width && !tallEnough(font)) return font;
+    // The face already in use is narrowed, rather than a condensed face of
+    // its family loaded beside it: Qt stretches a face it is told to keep.
+    font.setStyleName(QFontInfo(font).styleName());
+    for (int stretch = 100 * width / needed; needed > width && stretch >= 50; --stretch) {
+        QFont narrower = font;
+        narrower.setStretch(stretch);
+        const int narrowerWidth = widest(narrower);
+        if (narrowerWidth >= needed) break;  // a face that cannot be stretched
+        font = narrower;
+        needed = narrowerWidth;
     }
-    while (!fits(font) && font.pointSizeF() > 6.0) font.setPointSizeF(font.pointSizeF() - 0.5);
+    while ((needed > width || tallEnough(font)) && font.pointSizeF() > 6.0) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        needed = widest(font);
+    }
     return font;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "converterwindow.h"
-#include "startup.h"
+#include "regional.h"
 
 namespace {
 
@@ -64,7 +64,6 @@ int main(int argc, char* argv[]) {
     toolkitHandler = qInstallMessageHandler(reportNoDisplay);
     QApplication app(argc, argv);
     qInstallMessageHandler(toolkitHandler);
-    useDutchStandardTexts();
     ConverterWindow window(regionalSeparators());
     window.show();
     return QApplication::exec();

@@ -12,8 +12,6 @@
 #include <QtTest>
 #include <functional>
 
-#include "startup.h"
-
 namespace {
 
 // A program-written amount longer than the user may type: 28 characters.
@@ -61,8 +59,9 @@ private:
     // Triggers the menu entry whose text begins with Qt's own text for it,
     // in whatever language the menu is shown.
     void triggerFromMenu(const char* qtText) {
-        const QString text = QLineEdit::tr(qtText);
         withContextMenu([&](QMenu& menu) {
+            // Looked up once the menu is open, in the language it is shown in.
+            const QString text = QLineEdit::tr(qtText);
             for (QAction* action : menu.actions())
                 if (action->text().section('\t', 0, 0) == text) action->trigger();
         });
@@ -129,8 +128,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { useDutchStandardTexts(); }
-
     void init() {
         if (QTest::currentDataTag() != nullptr &&
             QByteArray(QTest::currentDataTag()).startsWith("middle-click") &&

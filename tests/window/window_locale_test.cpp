@@ -6,7 +6,7 @@
 
 #include "amountbox.h"
 #include "converterwindow.h"
-#include "startup.h"
+#include "regional.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
-#include "startup.h"
+#include "regional.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <utility>
 
 koers::Separators regionalSeparators() {
     const QLocale locale = QLocale::system();
@@ -11,6 +12,8 @@ koers::Separators regionalSeparators() {
 }
 
 void useDutchStandardTexts() {
+    static bool loaded = false;
+    if (std::exchange(loaded, true)) return;
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QLocale(QLocale::Dutch, QLocale::Netherlands), "qtbase", "_",
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
