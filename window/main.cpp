@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "converterwindow.h"
+#include "fixedframe.h"
 #include "startup.h"
 
 namespace {
@@ -66,6 +67,7 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(toolkitHandler);
     useDutchStandardTexts();
     ConverterWindow window(regionalSeparators());
+    declareFixedFrame(window);
     window.show();
     return QApplication::exec();
 }
