@@ -37,6 +37,7 @@ check "no display: the one line it prints" \
 
 workdir=$(mktemp -d)
 cleanup() {
+  set +e  # the processes to end may have ended already
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null
   if [ -f "$workdir/clipboard-servers" ]; then
     while read -r server; do kill "$server" 2>/dev/null; done <"$workdir/clipboard-servers"
