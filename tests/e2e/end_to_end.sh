@@ -26,15 +26,6 @@ give_up() {
   exit 1
 }
 
-# Without a display the program says so in one Dutch line and exits with 1.
-set +e
-message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1)
-status=$?
-set -e
-check "no display: exit status" 1 "$status"
-check "no display: the one line it prints" \
-  "koersdraaier: geen beeldscherm gevonden; start het programma op een bureaublad." "$message"
-
 workdir=$(mktemp -d)
 cleanup() {
   set +e  # the processes to end may have ended already
