@@ -38,8 +38,10 @@ cleanup() {
   rm -rf "$workdir"
 }
 trap cleanup EXIT
+# -noreset: by default the server resets whenever its last client leaves,
+# and a client connecting meanwhile is refused (seen under load).
 exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 200); do [ -s "$workdir/display" ] && break; sleep 0.05; done
