@@ -24,6 +24,8 @@ packages=(
   libxdamage-dev dbus-daemon
   # The Wayland test: weston with its Xwayland, and Qt's Wayland platform.
   weston xwayland qt6-wayland
+  # The format check: the clang-format that .clang-format is written for.
+  clang-format-14
 )
 
 missing=()

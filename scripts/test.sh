@@ -1,18 +1,59 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: a short fuzzing
-# run of the core, the release build, and the AddressSanitizer and
-# UndefinedBehaviorSanitizer build.
+# Installs what is missing, then checks the formatting, builds the program
+# alone, fuzzes the core for a bounded time, and builds and runs every test
+# in three builds: release, AddressSanitizer with UndefinedBehaviorSanitizer,
+# and clang. Each build treats warnings as errors and requires every desktop
+# test, so that a missing tool fails the run instead of skipping a test.
+# Prints how long each stage took. JOBS sets the parallel jobs (all cores by
+# default), FUZZ_SECONDS the fuzzing time (20 s by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc)}
+stage=""
+started=$SECONDS
+times=()
+begin() {
+  stage=$1
+  stage_started=$SECONDS
+  echo "== $stage"
+}
+finish() {
+  local took=$((SECONDS - stage_started))
+  echo "== $stage: ${took} s"
+  times+=("$(printf '  %-40s %5d s' "$stage" "$took")")
+  stage=""
+}
+trap '[ -z "$stage" ] || echo "== FAILED in stage \"$stage\" after $((SECONDS - stage_started)) s"' EXIT
+
+begin "installing packages"
 scripts/install-deps.sh
-jobs=$(nproc)
+finish
 
-echo "== fuzzing the core"
+begin "format check"
+scripts/format-check.sh
+finish
+
+# The program alone builds with the compiler, CMake and Qt: the packages of
+# the tests and benchmarks are made unfindable here.
+begin "program alone, without test packages"
+cmake -S . -B build/alone -DCMAKE_BUILD_TYPE=Release -DKOERS_WERROR=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_ICU=ON >/dev/null
+cmake --build build/alone -j"$jobs"
+finish
+
+begin "fuzzing the core"
 scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+finish
 
-for preset in release dev; do
-  echo "== $preset build"
-  cmake --preset "$preset" -DKOERS_WERROR=ON >/dev/null
+for preset in release dev clang; do
+  begin "$preset build and tests"
+  cmake --preset "$preset" -DKOERS_WERROR=ON -DKOERS_REQUIRE_DESKTOP_TESTS=ON >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
   ctest --preset "$preset" -j"$jobs"
+  finish
 done
+
+echo "== time per stage:"
+printf '%s\n' "${times[@]}"
+printf '  %-40s %5d s\n' "all" "$((SECONDS - started))"

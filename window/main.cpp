@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "converterwindow.h"
+#include "fixedframe.h"
 #include "regional.h"
 
 namespace {
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     qInstallMessageHandler(toolkitHandler);
     ConverterWindow window(regionalSeparators());
+    declareFixedFrame(window);
     window.show();
     return QApplication::exec();
 }

@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 workdir=$(mktemp -d)
 exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
 xvfb=$!
 exec 3>&-
 cleanup() {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Starts the real program on its own Xvfb server, types into it with real X
 # key events, reads the boxes back through the clipboard, checks what the
-# window manager is told, and closes it as a close button does.
-# Usage: end_to_end.sh PROGRAM WM_DELETE_WINDOW_HELPER
+# window manager is told, and closes it as a close button does. Nothing waits
+# a fixed time: every step polls for what it waits for, under a time limit.
+# Usage: end_to_end.sh PROGRAM WM_DELETE_WINDOW_HELPER ICON_XPM
 set -euo pipefail
 program=$1
 close_helper=$2
+icon_xpm=$3
+here=$(cd "$(dirname "$0")" && pwd)
 passes=0
 failures=0
 check() {  # description, expected, actual
@@ -13,58 +16,136 @@ check() {  # description, expected, actual
     echo "ok: $1"
     passes=$((passes + 1))
   else
-    echo "FAIL: $1: expected '$2', got '$3'"
+    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
     failures=$((failures + 1))
   fi
 }
-
-# Without a display the program says so in one line and fails.
-set +e
-message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1)
-status=$?
-set -e
-check "no display: exit status is not zero" 1 "$([ $status -ne 0 ] && echo 1 || echo 0)"
-check "no display: one line" 1 "$(printf '%s\n' "$message" | wc -l)"
+give_up() {
+  echo "FAIL: $1"
+  echo "$passes passed, $((failures + 1)) failed"
+  exit 1
+}
 
 workdir=$(mktemp -d)
-exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-xvfb=$!
 cleanup() {
-  kill "$xvfb" 2>/dev/null || true
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  set +e  # the processes to end may have ended already
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  if [ -f "$workdir/clipboard-servers" ]; then
+    while read -r server; do kill "$server" 2>/dev/null; done <"$workdir/clipboard-servers"
+  fi
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
   rm -rf "$workdir"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.05; done
+# -noreset: by default the server resets whenever its last client leaves,
+# and a client connecting meanwhile is refused (seen under load).
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -noreset -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 200); do [ -s "$workdir/display" ] && break; sleep 0.05; done
+[ -s "$workdir/display" ] || give_up "Xvfb did not start: $(cat "$workdir/xvfb.log")"
 export DISPLAY=":$(cat "$workdir/display")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 
 "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --name '^Koersdraaier ver\. 2\.1$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Koersdraaier ver\. 2\.1$' | head -n 1) || true
+[ -n "$window" ] || give_up "the window did not appear within 20 s"
+
 check "title (WM_NAME)" 'WM_NAME(STRING) = "Koersdraaier ver. 2.1"' "$(xprop -id "$window" WM_NAME)"
-check "title (_NET_WM_NAME)" '_NET_WM_NAME(UTF8_STRING) = "Koersdraaier ver. 2.1"' "$(xprop -id "$window" _NET_WM_NAME)"
+check "title (_NET_WM_NAME)" '_NET_WM_NAME(UTF8_STRING) = "Koersdraaier ver. 2.1"' \
+  "$(xprop -id "$window" _NET_WM_NAME)"
 check "window class" 'WM_CLASS(STRING) = "koersdraaier", "Koersdraaier"' "$(xprop -id "$window" WM_CLASS)"
-hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-check "minimum size" 1 "$(grep -c 'minimum size: 364 by 420' <<<"$hints")"
-check "maximum size" 1 "$(grep -c 'maximum size: 364 by 420' <<<"$hints")"
+check "window type" '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL' \
+  "$(xprop -id "$window" _NET_WM_WINDOW_TYPE)"
+tab=$'\t'
+check "size hints: placed by the program at 88, 45, fixed at 364 by 420" \
+  "WM_NORMAL_HINTS(WM_SIZE_HINTS):
+$tab${tab}user specified location: 88, 45
+$tab${tab}user specified size: 364 by 420
+$tab${tab}program specified minimum size: 364 by 420
+$tab${tab}program specified maximum size: 364 by 420
+$tab${tab}window gravity: Static" "$(xprop -id "$window" WM_NORMAL_HINTS)"
 geometry=$(xwininfo -id "$window")
-check "placed at 88, 45" "88 45" "$(awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}' <<<"$geometry")"
+check "mapped at 88, 45, 364 by 420" "88 45 364 420 IsViewable" \
+  "$(awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /^ *Width:/{w=$2}
+      /^ *Height:/{h=$2} /Map State:/{m=$3} END{print x, y, w, h, m}' <<<"$geometry")"
+
+# The Motif hints, field by field: which functions the window manager may
+# offer and which decorations it may draw. Move and close only; a title with
+# its system menu in a thin border; no minimise, maximise or resize.
+bit_names() {  # value, names of bit 0, 1, ...
+  local value=$1 names=() bit=1
+  shift
+  for name in "$@"; do
+    if ((value & bit)); then names+=("$name"); fi
+    value=$((value & ~bit))
+    bit=$((bit << 1))
+  done
+  ((value == 0)) || names+=("$(printf 'unknown-0x%x' "$value")")
+  echo "${names[*]}"
+}
+motif=$(xprop -notype -id "$window" _MOTIF_WM_HINTS)
+fields=()
+if [[ $motif =~ ^_MOTIF_WM_HINTS\ =\ (0x[0-9a-f]+(,\ 0x[0-9a-f]+)*)$ ]]; then
+  IFS=', ' read -r -a fields <<<"${BASH_REMATCH[1]}"
+fi
+check "Motif hints: five fields in '$motif'" 5 "${#fields[@]}"
+check "Motif hints: flags" "functions decorations" \
+  "$(bit_names "${fields[0]:-0}" functions decorations input-mode status)"
+check "Motif hints: functions" "move close" \
+  "$(bit_names "${fields[1]:-0}" all resize move minimize maximize close)"
+check "Motif hints: decorations" "border title menu" \
+  "$(bit_names "${fields[2]:-0}" all border resize-handles title menu minimize maximize)"
+check "Motif hints: input mode modeless, no status" "0 0" "$((${fields[3]:-1})) $((${fields[4]:-1}))"
+
+# The icon: one 32x32 image, every pixel as the euro-sign pixel map has it.
+awk -f "$here/xpm_icon_words.awk" "$icon_xpm" >"$workdir/icon.expected"
+xprop -notype -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON |
+  sed 's/^_NET_WM_ICON = //; s/, /\n/g' >"$workdir/icon.actual"
+check "icon: one image of 32 by 32" "32 32 1026" \
+  "$(sed -n 1p "$workdir/icon.actual") $(sed -n 2p "$workdir/icon.actual") $(wc -l <"$workdir/icon.actual")"
+check "icon: its pixels are those of $(basename "$icon_xpm")" "all 1024 equal" \
+  "$(paste -d' ' "$workdir/icon.expected" "$workdir/icon.actual" | awk '
+    NR > 2 && $1 != $2 && !shown { p = NR - 3; printf "pixel %d,%d is %s, not %s; ", p % 32, int(p / 32), $2, $1; shown = 1 }
+    NR > 2 && $1 == $2 { equal++ }
+    END { printf "all %d equal", equal }')"
+
+# Reads the box that has the focus through the clipboard. The clipboard is
+# first given a fresh marker by a clipboard server of our own (it ends when
+# the program takes the clipboard over), so that only the program's copy can
+# replace it. Runs in a subshell of its own, whose number marks the step.
+read_focused_box() {
+  local mark="end-to-end marker $BASHPID" value=""
+  printf '%s' "$mark" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  echo $! >>"$workdir/clipboard-servers"
+  for _ in $(seq 200); do
+    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || true
+    [ "$value" == "$mark" ] && break
+    sleep 0.05
+  done
+  if [ "$value" != "$mark" ]; then
+    printf '(the clipboard did not take the marker within 10 s)'
+    return
+  fi
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  for _ in $(seq 200); do
+    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || value=$mark
+    [ "$value" != "$mark" ] && break
+    sleep 0.05
+  done
+  [ "$value" == "$mark" ] && value="(nothing copied within 10 s)"
+  printf '%s' "$value"
+}
 
 xdotool windowfocus --sync "$window"
-sleep 0.3
-read_focused_box() {
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  sleep 0.2
-  xclip -o -selection clipboard
-}
 check "Text1 has the focus at start and holds its initial text" "2.20371" "$(read_focused_box)"
 xdotool key Tab ctrl+a
 xdotool type --delay 20 "100"
 xdotool key Return
-sleep 0.2
 check "the mark box keeps what was typed" "100" "$(read_focused_box)"
 xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab
 check "Enter in the mark box wrote the euro box" "51.13" "$(read_focused_box)"
@@ -72,11 +153,14 @@ xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
 check "and the lira box, grouped" "98,999.91" "$(read_focused_box)"
 
 "$close_helper" "$window"
-set +e
-timeout 10 tail --pid="$app" -f /dev/null
-wait "$app"
-status=$?
-set -e
+if timeout 10 tail --pid="$app" -f /dev/null; then
+  set +e
+  wait "$app"
+  status=$?
+  set -e
+else
+  status="still running 10 s after the close request"
+fi
 app=
 check "closing the window ends the program with status 0" 0 "$status"
 

@@ -22,7 +22,7 @@ check() {  # description, expected, actual
 workdir=$(mktemp -d)
 chmod 700 "$workdir"
 exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true

@@ -63,7 +63,7 @@ done
 
 # A desktop of its own: an X server, no session bus, a fresh HOME.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 640x520x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 display=":$(cat "$work/display")"

@@ -89,7 +89,7 @@ export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 width=640 height=520
 
 exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 ${width}x${height}x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
 xvfb=$!
 must "Xvfb starts" '[ -s "$workdir/display" ]' 10
 export DISPLAY=":$(cat "$workdir/display")"
