@@ -25,7 +25,7 @@ fi
 workdir=$(mktemp -d)
 exec 3>"$workdir/display"
 # Xvfb picks a free display itself and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
 xvfb=$!
 exec 3>&-
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$workdir"' EXIT

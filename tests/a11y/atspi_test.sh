@@ -8,19 +8,17 @@ python=$2
 launcher=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
+source "$here/../desktop.sh"
+
 workdir=$(mktemp -d)
-exec 3>"$workdir/display"
-Xvfb -displayfd 3 -noreset -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
 cleanup() {
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null || true
   rm -rf "$workdir"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$workdir/display")"
+start_xvfb "$workdir"
+export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 if ! xdpyinfo >/dev/null 2>&1; then
   echo "FAIL: Xvfb did not come up on '$DISPLAY'"

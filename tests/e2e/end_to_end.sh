@@ -9,22 +9,7 @@ program=$1
 close_helper=$2
 icon_xpm=$3
 here=$(cd "$(dirname "$0")" && pwd)
-passes=0
-failures=0
-check() {  # description, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
-give_up() {
-  echo "FAIL: $1"
-  echo "$passes passed, $((failures + 1)) failed"
-  exit 1
-}
+source "$here/../desktop.sh"
 
 workdir=$(mktemp -d)
 cleanup() {
@@ -38,15 +23,8 @@ cleanup() {
   rm -rf "$workdir"
 }
 trap cleanup EXIT
-# -noreset: by default the server resets whenever its last client leaves,
-# and a client connecting meanwhile is refused (seen under load).
-exec 3>"$workdir/display"
-Xvfb -displayfd 3 -noreset -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 200); do [ -s "$workdir/display" ] && break; sleep 0.05; done
-[ -s "$workdir/display" ] || give_up "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-export DISPLAY=":$(cat "$workdir/display")"
+start_xvfb "$workdir"
+export DISPLAY=$display
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 
@@ -164,5 +142,4 @@ fi
 app=
 check "closing the window ends the program with status 0" 0 "$status"
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

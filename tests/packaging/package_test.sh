@@ -165,7 +165,7 @@ build_package() {  # folder umask time-zone locale
     umask "$2"
     export TZ=$3 LC_ALL=$4
     cmake -S "$folder/src" -B "$folder/build" -DCMAKE_BUILD_TYPE="${build_type:-Release}" \
-      -DCMAKE_CXX_COMPILER="$compiler" -DKOERS_TESTS=OFF -DBUILD_TESTING=OFF -DKOERS_BENCH=OFF \
+      -DCMAKE_CXX_COMPILER="$compiler" -DBUILD_TESTING=OFF -DKOERS_BENCH=OFF \
       --no-warn-unused-cli
     cmake --build "$folder/build" -j4
     # CPack gives the .deb's three members the modes its umask leaves; under

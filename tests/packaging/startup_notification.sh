@@ -7,23 +7,10 @@
 set -euo pipefail
 program=$1
 listener=$2
-passes=0
-failures=0
-check() {  # description, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    echo "FAIL: $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../desktop.sh"
 
 workdir=$(mktemp -d)
 chmod 700 "$workdir"
-exec 3>"$workdir/display"
-Xvfb -displayfd 3 -noreset -screen 0 640x520x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-xvfb=$!
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
   [ -n "${listening:-}" ] && kill "$listening" 2>/dev/null || true
@@ -32,8 +19,8 @@ cleanup() {
   rm -rf "$workdir"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$workdir/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$workdir/display")"
+start_xvfb "$workdir"
+export DISPLAY=$display
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # A session bus that is not there, so that no bus is launched for the program.
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir" DBUS_SESSION_BUS_ADDRESS="unix:path=$workdir/no-bus"
@@ -55,5 +42,4 @@ check "the program removed its own startup id" "remove: ID=$id" \
   "$(grep '^remove:' "$workdir/messages" | head -n 1)"
 check "the program is still running" 0 "$(kill -0 "$app" 2>/dev/null; echo $?)"
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

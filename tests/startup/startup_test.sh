@@ -7,17 +7,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 close_helper=$(realpath "$2")
-passes=0
-failures=0
-check() {  # description, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    echo "FAIL: $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../desktop.sh"
 
 work=$(mktemp -d)
 cleanup() {
@@ -62,11 +52,7 @@ for entry in "${cases[@]}"; do
 done
 
 # A desktop of its own: an X server, no session bus, a fresh HOME.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 640x520x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-display=":$(cat "$work/display")"
+start_xvfb "$work"
 
 # Runs the program in that desktop until its window is there, then closes it
 # as a close button does. Leaves its HOME in $work/home-$1, its output in
@@ -112,6 +98,4 @@ run_on_desktop asked QT_LOGGING_RULES='*.warning=true'
 check "the toolkit's warnings appear when the user asks for them" 1 \
   "$(grep -c 'XDG_RUNTIME_DIR' "$work/stderr-asked" || true)"
 
-
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

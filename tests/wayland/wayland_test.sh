@@ -16,17 +16,7 @@ set -euo pipefail
 program=$1
 close_helper=$2
 screen_pixels=$3
-passes=0
-failures=0
-check() {  # description, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    echo "FAIL: $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../desktop.sh"
 
 workdir=$(mktemp -d)
 chmod 700 "$workdir"
@@ -44,11 +34,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-finish() {
-  echo "$passes passed, $failures failed"
-  [ "$failures" -eq 0 ]
-  exit
-}
 # Waits up to $2 seconds for a command to succeed.
 wait_for() {  # command, seconds
   local deadline=$((SECONDS + $2))
@@ -60,8 +45,7 @@ wait_for() {  # command, seconds
 # The same for a step the rest depends on: the test ends there if it fails.
 must() {  # description, command, seconds
   wait_for "$2" "$3" && return 0
-  check "$1" yes no
-  finish
+  give_up "$1"
 }
 running() { kill -0 "$app" 2>/dev/null; }
 # Waits up to 10 s for the program to end: status is then its exit status.
@@ -88,11 +72,8 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$workdir/lsan.s
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 width=640 height=520
 
-exec 3>"$workdir/display"
-Xvfb -displayfd 3 -noreset -screen 0 ${width}x${height}x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-xvfb=$!
-must "Xvfb starts" '[ -s "$workdir/display" ]' 10
-export DISPLAY=":$(cat "$workdir/display")"
+start_xvfb "$workdir" "${width}x${height}x24"
+export DISPLAY=$display
 
 cat >"$workdir/weston.ini" <<EOF
 [core]
@@ -220,6 +201,7 @@ request() {  # description, pattern of the proof in the log, action...
     echo "the program ended with status $status:"
     grep -av '^\[' "$log" | tail -n 3
     finish
+    exit
   fi
 }
 output_sized="xdg_toplevel@[0-9]+\.configure\($width, $height, "
