@@ -36,7 +36,7 @@ std::size_t indexOf(const koers::CurrencyRow& row) {
 
 // Where in the table the row whose picture (or amount box) has this name
 // stands, from 0; the table's size if there is none.
-constexpr std::size_t indexOf(std::string_view name, bool picture) {
+constexpr std::size_t indexOfControl(std::string_view name, bool picture) {
     std::size_t index = 0;
     while (index < koers::currencyTable.size() &&
            (picture ? koers::currencyTable[index].pictureName
@@ -68,10 +68,10 @@ constexpr FocusStop focusCycle[] = {
 // cannot fail.
 static_assert(std::all_of(std::begin(stackingBackToFront), std::end(stackingBackToFront),
                           [](std::string_view name) {
-                              return indexOf(name, true) < koers::currencyTable.size();
+                              return indexOfControl(name, true) < koers::currencyTable.size();
                           }));
 static_assert(std::all_of(std::begin(focusCycle), std::end(focusCycle), [](const FocusStop& stop) {
-    return indexOf(stop.name, stop.isPicture) < koers::currencyTable.size();
+    return indexOfControl(stop.name, stop.isPicture) < koers::currencyTable.size();
 }));
 
 // What each row picture shows, as assistive technology names it.
@@ -184,11 +184,12 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
 
     // Neighbouring pictures overlap by one pixel row; raised back to front,
     // Picture12 ends in front and covers the euro picture's top row.
-    for (const std::string_view name : stackingBackToFront) pictures_[indexOf(name, true)]->raise();
+    for (const std::string_view name : stackingBackToFront)
+        pictures_[indexOfControl(name, true)]->raise();
 
     std::vector<QWidget*> focusOrder;
     for (const FocusStop& stop : focusCycle) {
-        const std::size_t index = indexOf(stop.name, stop.isPicture);
+        const std::size_t index = indexOfControl(stop.name, stop.isPicture);
         focusOrder.push_back(stop.isPicture ? static_cast<QWidget*>(pictures_[index])
                                             : boxes_[index]);
     }

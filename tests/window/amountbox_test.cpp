@@ -67,6 +67,23 @@ private:
         });
     }
 
+    // Drops a text at the box's right end, dragged with the given actions
+    // offered; the drop event as the box answered it.
+    struct DropAnswer {
+        bool accepted;
+        Qt::DropAction action;
+    };
+    DropAnswer dropOnBox(const QString& text, Qt::DropActions offered) {
+        QMimeData mime;
+        mime.setText(text);
+        const QPoint at(box_->width() - 2, box_->height() / 2);
+        QDragEnterEvent enter(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box_, &enter);
+        QDropEvent drop(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box_, &drop);
+        return {drop.isAccepted(), drop.dropAction()};
+    }
+
     bool middleClickPaste(const QString& text) {
         if (!QApplication::clipboard()->supportsSelection()) return false;
         QApplication::clipboard()->setText(text, QClipboard::Selection);
@@ -101,16 +118,7 @@ private:
             triggerFromMenu("&Paste");
             break;
         case Path::MiddleClick: middleClickPaste(text); break;
-        case Path::Drop: {
-            QMimeData mime;
-            mime.setText(text);
-            const QPoint at(box_->width() - 2, box_->height() / 2);
-            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box_, &enter);
-            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box_, &drop);
-            break;
-        }
+        case Path::Drop: dropOnBox(text, Qt::CopyAction); break;
         case Path::InputMethod: {
             QInputMethodEvent commit;
             commit.setCommitString(text);
@@ -323,16 +331,10 @@ private slots:
         QFETCH(bool, taken);
         box_->replaceText(before);
         // Dragged from another program, which deletes its text on a move.
-        QMimeData mime;
-        mime.setText(dropped);
-        const QPoint at(box_->width() - 2, box_->height() / 2);
-        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box_, &enter);
-        QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box_, &drop);
+        const DropAnswer answer = dropOnBox(dropped, Qt::MoveAction);
         QCOMPARE(box_->text(), taken ? before + dropped : before);
-        QCOMPARE(drop.isAccepted(), taken);
-        QCOMPARE(drop.dropAction(), taken ? Qt::MoveAction : Qt::IgnoreAction);
+        QCOMPARE(answer.accepted, taken);
+        QCOMPARE(answer.action, taken ? Qt::MoveAction : Qt::IgnoreAction);
     }
 
     void aProgramWriteShowsTheBeginning() {
