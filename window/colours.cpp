@@ -46,18 +46,27 @@ double contrast(const QColor& a, const QColor& b) {
 }
 
 constexpr double readableContrast = 4.5;
-// Below this luminance a face is dark: white text stands out on it better
-// than black does.
-constexpr double darkFace = 0.179;
 
 }  // namespace
 
 QColor colours::euroCaption(const QColor& face) {
-    if (luminance(face) >= darkFace) return euroBlue;
-    // Mixing in white keeps the hue of the blue.
-    for (int white = 0; white < 255; ++white) {
-        const QColor lighter(white, white, 255);
-        if (contrast(lighter, face) >= readableContrast) return lighter;
-    }
-    return Qt::white;
+    if (contrast(euroBlue, face) >= readableContrast) return euroBlue;
+    // The colours of the blue's hue (red and green alike, blue the largest)
+    // run from black through the blue to white: darker by taking blue away,
+    // lighter by mixing in white. The nearest readable one of either side,
+    // by its distance from the blue.
+    QColor darker;
+    for (int blue = 254; blue > 0 && !darker.isValid(); --blue)
+        if (contrast(QColor(0, 0, blue), face) >= readableContrast) darker = QColor(0, 0, blue);
+    QColor lighter;
+    for (int white = 1; white <= 255 && !lighter.isValid(); ++white)
+        if (contrast(QColor(white, white, 255), face) >= readableContrast)
+            lighter = QColor(white, white, 255);
+    if (!darker.isValid()) return lighter.isValid() ? lighter : QColor(Qt::white);
+    if (!lighter.isValid()) return darker;
+    // Mixing in w of white moves each of two channels by w.
+    const double darkerDistance = 255 - darker.blue();
+    constexpr double rootOfTwo = 1.4142135623730951;
+    const double lighterDistance = rootOfTwo * lighter.red();
+    return lighterDistance < darkerDistance ? lighter : darker;
 }

@@ -1,5 +1,6 @@
 #include "converterwindow.h"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "accessibility.h"
 #include "amountbox.h"
@@ -17,7 +20,7 @@
 
 namespace {
 
-constexpr QRect windowRect{88, 45, 364, 420};
+constexpr QRect windowRect{88, 45, 364, 420};  // before any growing
 constexpr int rowPitch = 32;
 
 // Where the controls of the row at a position (1 at the top) stand.
@@ -88,40 +91,117 @@ QString pictureDescription(std::string_view pictureName) {
     return {};
 }
 
-// The platform's user-interface font, narrowed only as far as needed for
-// every caption to fit its label whole: a label's width is fixed, and some
-// desktops' default fonts run wider than the one the layout was made for.
-QFont fittedFont(QFont font) {
-    // The ink stays a pixel clear of the label's right edge.
-    const int width = labelRect(1).width() - 2;
-    const auto widest = [](const QFont& candidate) {
-        const QFontMetrics metrics(candidate);
-        int most = 0;
-        for (const koers::CurrencyRow& row : koers::currencyTable)
-            most = std::max(most, metrics.horizontalAdvance(fromUtf8(row.caption)));
-        return most;
-    };
-    const auto tallEnough = [](const QFont& candidate) {
-        return QFontMetrics(candidate).height() > labelRect(1).height();
-    };
-    int needed = widest(font);
-    if (needed <= width && !tallEnough(font)) return font;
-    // The face already in use is narrowed, rather than a condensed face of
-    // its family loaded beside it: Qt stretches a face it is told to keep.
+// The widest caption's advance under a font.
+int widestCaption(const QFont& font) {
+    const QFontMetrics metrics(font);
+    int most = 0;
+    for (const koers::CurrencyRow& row : koers::currencyTable)
+        most = std::max(most, metrics.horizontalAdvance(fromUtf8(row.caption)));
+    return most;
+}
+
+// The narrowest the captions are drawn, in percent of their font's width: as
+// far as the platform's default font needs to fit them.
+constexpr int narrowestStretch = 82;
+
+// A font that Qt can narrow: the face already in use, rather than a condensed
+// face of its family loaded beside it (Qt stretches a face it is told to keep).
+QFont stretchable(QFont font) {
     font.setStyleName(QFontInfo(font).styleName());
-    for (int stretch = 100 * width / needed; needed > width && stretch >= 50; --stretch) {
+    return font;
+}
+
+// How many times its own size the layout is drawn for a font. The layout was
+// made for a font whose line fits a label's 17 px, and whose widest caption,
+// narrowed to 82 % at the most, fits a label's 185 px with 2 px to spare: the
+// platform's default font (DejaVu Sans 9 pt, a 14 px line at 96 dots per inch,
+// on Debian) is such a font, and gives 1. A larger font, whether chosen by the
+// user or made so by the screen's dots per inch, makes the whole layout grow by
+// the factor that gives it the same room, the way a dialog laid out in font
+// units grows; a smaller one leaves the layout as it is.
+double layoutScale(const QFont& font) {
+    QFont narrowest = stretchable(font);
+    narrowest.setStretch(narrowestStretch);
+    const int width = std::min(widestCaption(font), widestCaption(narrowest));
+    return std::max({1.0, (width + 2) / double(labelRect(1).width()),
+                     QFontMetrics(font).height() / double(labelRect(1).height())});
+}
+
+// A rectangle of the layout at a scale: each position and each size scaled
+// and rounded, so that a size never comes out smaller than it was scaled to.
+QRect scaled(const QRect& rect, double scale) {
+    return {qRound(rect.x() * scale), qRound(rect.y() * scale), qRound(rect.width() * scale),
+            qRound(rect.height() * scale)};
+}
+
+// The user's font in its own point size, narrowed only as far as needed for
+// every caption to fit a label of the given width whole, with its ink a pixel
+// clear of the right edge. The layout's scale leaves room enough for that.
+QFont fittedFont(QFont font, int labelWidth) {
+    const int width = labelWidth - 2;
+    int needed = widestCaption(font);
+    if (needed <= width) return font;
+    font = stretchable(font);
+    for (int stretch = std::max(narrowestStretch, 100 * width / needed);
+         needed > width && stretch >= narrowestStretch; --stretch) {
         QFont narrower = font;
         narrower.setStretch(stretch);
-        const int narrowerWidth = widest(narrower);
+        const int narrowerWidth = widestCaption(narrower);
         if (narrowerWidth >= needed) break;  // a face that cannot be stretched
         font = narrower;
         needed = narrowerWidth;
     }
-    while ((needed > width || tallEnough(font)) && font.pointSizeF() > 6.0) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        needed = widest(font);
-    }
     return font;
+}
+
+// A label in colours of the window's own, set again whenever its palette or
+// the style changes, however that reaches it (a colour scheme switched while
+// the program runs): worked out from the palette it then has.
+class FixedColourLabel : public QLabel {
+public:
+    // The colours to give a palette: the role and the colour for each.
+    using Colours = std::vector<std::pair<QPalette::ColorRole, QColor>> (*)(const QPalette&);
+
+    FixedColourLabel(const QString& text, QWidget* parent, Colours colours)
+        : QLabel(text, parent), colours_(colours) {
+        applyColours();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::StyleChange: applyColours(); break;
+        default: break;
+        }
+    }
+
+private:
+    void applyColours() {
+        const QPalette current = palette();
+        QPalette wanted = current;
+        bool same = true;
+        for (const auto& [role, colour] : colours_(current)) {
+            for (const QPalette::ColorGroup group :
+                 {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                same = same && current.color(group, role) == colour;
+            wanted.setColor(role, colour);
+        }
+        // Setting the palette raises another change: it finds it as wanted.
+        if (!same) setPalette(wanted);
+    }
+
+    Colours colours_;
+};
+
+std::vector<std::pair<QPalette::ColorRole, QColor>> euroCaptionColours(const QPalette& palette) {
+    return {{QPalette::WindowText, colours::euroCaption(palette.color(QPalette::Window))}};
+}
+
+std::vector<std::pair<QPalette::ColorRole, QColor>> bannerColours(const QPalette&) {
+    return {{QPalette::Window, colours::grey}, {QPalette::WindowText, colours::bannerRed}};
 }
 
 }  // namespace
@@ -134,9 +214,13 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
     setObjectName("Form1");
     setWindowTitle("Koersdraaier ver. 2.1");
     setWindowIcon(QIcon(QPixmap::fromImage(koers::images::windowIcon())));
-    setGeometry(windowRect);
-    setFixedSize(windowRect.size());
-    setFont(fittedFont(font()));
+    // A font larger than the layout was made for makes the whole window
+    // grow; its fixed size is the grown one, its place stays.
+    const double scale = layoutScale(font());
+    const QSize size = scaled(windowRect, scale).size();
+    setGeometry(QRect(windowRect.topLeft(), size));
+    setFixedSize(size);
+    setFont(fittedFont(font(), scaled(labelRect(1), scale).width()));
 
     for (const koers::CurrencyRow& row : koers::currencyTable) {
         const int position = koers::positionOf(row);
@@ -144,26 +228,23 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
 
         auto* picture = new PictureBox(this);
         picture->setObjectName(fromUtf8(row.pictureName));
-        picture->setGeometry(pictureRect(position));
+        picture->setGeometry(scaled(pictureRect(position), scale));
+        picture->setImageScale(scale);
         picture->setImage(koers::images::rowPicture(row.pictureName));
         picture->setAccessibleName(pictureDescription(row.pictureName));
         pictures_[indexOf(row)] = picture;
 
-        auto* label = new QLabel(caption, this);
+        auto* label = &row == &koers::euroRow()
+                          ? new FixedColourLabel(caption, this, euroCaptionColours)
+                          : new QLabel(caption, this);
         label->setObjectName(fromUtf8(row.labelName));
-        label->setGeometry(labelRect(position));
+        label->setGeometry(scaled(labelRect(position), scale));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setAutoFillBackground(true);
-        if (&row == &koers::euroRow()) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText,
-                             colours::euroCaption(palette.color(QPalette::Window)));
-            label->setPalette(palette);
-        }
 
         auto* box = new AmountBox(this);
         box->setObjectName(fromUtf8(row.boxName));
-        box->setGeometry(boxRect(position));
+        box->setGeometry(scaled(boxRect(position), scale));
         box->replaceText(fromUtf8(row.initialText));
         box->setAccessibleName(caption);
         label->setBuddy(box);
@@ -172,15 +253,12 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
         boxes_[indexOf(row)] = box;
     }
 
-    auto* banner = new QLabel("Gemaakt door het Koersdraaier-team, 2026", this);
+    auto* banner =
+        new FixedColourLabel("Gemaakt door het Koersdraaier-team, 2026", this, bannerColours);
     banner->setObjectName("Label12");
-    banner->setGeometry(bannerRect);
+    banner->setGeometry(scaled(bannerRect, scale));
     banner->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     banner->setAutoFillBackground(true);
-    QPalette bannerPalette = banner->palette();
-    bannerPalette.setColor(QPalette::Window, colours::grey);
-    bannerPalette.setColor(QPalette::WindowText, colours::bannerRed);
-    banner->setPalette(bannerPalette);
 
     // Neighbouring pictures overlap by one pixel row; raised back to front,
     // Picture12 ends in front and covers the euro picture's top row.

@@ -12,6 +12,16 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 
 void PictureBox::setImage(const QImage& image) {
     image_ = image;
+    setImageScale(scale_);
+}
+
+void PictureBox::setImageScale(double scale) {
+    scale_ = scale;
+    // Scaled once, by the nearest image pixel: never blended, never blurred.
+    shown_ = scale == 1.0 || image_.isNull()
+                 ? image_
+                 : image_.scaled(qRound(image_.width() * scale), qRound(image_.height() * scale),
+                                 Qt::IgnoreAspectRatio, Qt::FastTransformation);
     update();
 }
 
@@ -21,7 +31,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
     // Without smooth transformation a scaled screen shows each image pixel as
     // a sharp block.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPoint(0, 0), image_);
+    painter.drawImage(QPoint(0, 0), shown_);
 }
 
 void PictureBox::keyPressEvent(QKeyEvent* event) { event->accept(); }

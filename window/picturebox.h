@@ -3,9 +3,10 @@
 #include <QImage>
 #include <QWidget>
 
-// A row picture: its image drawn unscaled at the top-left corner over a fixed
-// light grey. It takes the focus but shows no mark of it, and keys there do
-// nothing but move the focus on.
+// A row picture: its image drawn at the top-left corner over a fixed light
+// grey, unscaled unless the window has grown for a larger font. It takes the
+// focus but shows no mark of it, and keys there do nothing but move the focus
+// on.
 class PictureBox : public QWidget {
     Q_OBJECT
 
@@ -14,6 +15,9 @@ public:
 
     void setImage(const QImage& image);
     const QImage& image() const { return image_; }
+    // Draws the image that many times its size, each of its pixels a sharp
+    // block of its own colour (1: unscaled).
+    void setImageScale(double scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,4 +25,6 @@ protected:
 
 private:
     QImage image_;
+    double scale_ = 1.0;
+    QImage shown_;  // the image at its drawn size
 };

@@ -1,11 +1,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QtTest>
 #include <cmath>
 
 #include "amountbox.h"
+#include "colours.h"
+#include "contrast.h"
 #include "converterwindow.h"
 #include "picturebox.h"
 
@@ -13,20 +18,6 @@ namespace {
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Relative luminance and contrast ratio as the WCAG 2 define them.
-double luminance(const QColor& colour) {
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
-           0.0722 * channel(colour.blue());
-}
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A palette of the given face, window text, base and text colours.
@@ -392,6 +383,59 @@ private slots:
         }
     }
 
+    // A colour scheme or style switched while the window is open: the fixed
+    // greys and the banner's red hold, and the euro caption's colour is
+    // worked out again for the new face.
+    void fixedColoursHoldThroughALiveChange_data() {
+        QTest::addColumn<QString>("target");  // whose palette changes
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<QString>("style");  // set after the palette, if any
+        const QPalette dark = paletteOf({53, 53, 53}, Qt::white, {42, 42, 42}, Qt::white);
+        const QPalette dusk = paletteOf({127, 127, 127}, Qt::black, {127, 127, 127}, Qt::white);
+        const QPalette sand = paletteOf({255, 255, 220}, Qt::black, {255, 255, 220}, Qt::black);
+        QTest::newRow("application: dark") << "application" << dark << "";
+        QTest::newRow("application: mid grey") << "application" << dusk << "";
+        QTest::newRow("application: sand") << "application" << sand << "";
+        QTest::newRow("window: dark") << "window" << dark << "";
+        QTest::newRow("window: mid grey") << "window" << dusk << "";
+        QTest::newRow("style Fusion") << "" << QPalette() << "Fusion";
+        QTest::newRow("style Windows") << "" << QPalette() << "Windows";
+        QTest::newRow("dark, then style Fusion") << "application" << dark << "Fusion";
+        QTest::newRow("mid grey, then style Windows") << "application" << dusk << "Windows";
+    }
+    void fixedColoursHoldThroughALiveChange() {
+        QFETCH(QString, target);
+        QFETCH(QPalette, palette);
+        QFETCH(QString, style);
+        const QPalette applicationPalette = QApplication::palette();
+        const QString applicationStyle = QApplication::style()->name();
+        const auto restore = qScopeGuard([&] {
+            QApplication::setStyle(QStyleFactory::create(applicationStyle));
+            QApplication::setPalette(applicationPalette);
+        });
+        QTest::qWait(20);  // the window's first paint, before the change
+        if (target == "application") QApplication::setPalette(palette);
+        if (target == "window") window_->setPalette(palette);
+        if (!style.isEmpty()) QApplication::setStyle(QStyleFactory::create(style));
+        QCoreApplication::processEvents();
+        const QImage shot = window_->grab().toImage();
+        const QColor face = window_->palette().color(QPalette::Window);
+        const QColor grey(192, 192, 192);
+
+        QCOMPARE(shot.pixelColor(40, 20), grey);  // Picture1's right strip
+        QCOMPARE(shot.pixelColor(9, 401), grey);  // the banner's face
+        QCOMPARE(shot.pixelColor(352, 416), grey);
+        int red = 0;
+        for (int y = 400; y < 417; ++y)
+            for (int x = 8; x < 353; ++x) red += leansTo(shot.pixelColor(x, y), QColor(255, 0, 0));
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
+        const QColor euro = inkOf(shot, QRect(56, 368, 185, 17), face);
+        QCOMPARE(euro, colours::euroCaption(face));
+        QVERIFY2(contrast(euro, face) >= 4.5, qPrintable(euro.name() + " on " + face.name()));
+        const QColor guilder = inkOf(shot, QRect(56, 16, 185, 17), face);
+        QVERIFY2(contrast(guilder, face) >= 4.5, qPrintable(guilder.name() + " on " + face.name()));
+    }
+
     void theGrdPictureLiesOverTheEuroPictureAndTheIepPicture() {
         QImage black(32, 32, QImage::Format_RGB32);
         black.fill(Qt::black);
@@ -409,6 +453,33 @@ private slots:
         QCOMPARE(shot.pixelColor(8, 361), QColor(Qt::black));
         QCOMPARE(shot.pixelColor(40, 370), QColor(192, 192, 192));  // Picture11's right strip
         QCOMPARE(shot.pixelColor(20, 392), QColor(192, 192, 192));  // and its bottom strip
+    }
+
+    // With the platform's default font the window is the one it has always
+    // been, pixel for pixel: the reference was grabbed from it before the
+    // window learnt to grow for a larger font. The focus goes to a picture,
+    // which shows no mark of it, so that no cursor blinks in the shot.
+    void theDefaultFontKeepsTheWindowPixelForPixel() {
+        window_->findChild<PictureBox*>("Picture1")->setFocus();
+        QCoreApplication::processEvents();
+        const QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage reference = QImage(QStringLiteral(KOERS_REFERENCE_DIR "/default-window.png"))
+                                     .convertToFormat(QImage::Format_RGB32);
+        const bool sameSize = shot.size() == reference.size();
+        int differing = sameSize ? 0 : 1;
+        QPoint first;
+        for (int y = 0; sameSize && y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != reference.pixel(x, y) && differing++ == 0) first = {x, y};
+        if (differing > 0) {
+            const QString saved = QDir::temp().filePath("koers-default-window.png");
+            shot.save(saved);
+            QFAIL(qPrintable(QString("%1 pixels differ, the first at %2,%3; the shot is in %4")
+                                 .arg(differing)
+                                 .arg(first.x())
+                                 .arg(first.y())
+                                 .arg(saved)));
+        }
     }
 
     void boxesAreAnnouncedByTheirCaptions() {

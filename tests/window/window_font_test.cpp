@@ -1,0 +1,217 @@
+// The window under the user's font: a font larger than the layout was made
+// for makes the whole window grow by one factor, every control with it, the
+// pictures drawn crisp; the captions keep the user's point size, narrowed no
+// further than to 83 %, and every text is whole. Run on the offscreen
+// platform with fonts set here, and on X11 under qt6ct's fonts and a screen
+// of 192 dots per inch, where the desktop's own font is the user's.
+#include <QApplication>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QtTest>
+#include <set>
+
+#include "amountbox.h"
+#include "converterwindow.h"
+#include "images.h"
+#include "picturebox.h"
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The rectangle of the pixels in an area of a shot that differ from its
+// background.
+QRect inkOf(const QImage& shot, const QRect& area, const QColor& background) {
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (shot.pixelColor(x, y) != background) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A text drawn by a free label of its own, with room to spare all round.
+QRect freeInk(const QString& text, const QFont& font, const QPalette& palette) {
+    QLabel free(text);
+    free.setFont(font);
+    free.setPalette(palette);
+    free.setAutoFillBackground(true);
+    free.setContentsMargins(8, 8, 8, 8);
+    free.resize(free.sizeHint() * 2);
+    const QImage shot = free.grab().toImage();
+    return inkOf(shot, shot.rect(), palette.color(QPalette::Window));
+}
+
+// Where the layout puts a control, in pixels, before any growing: the
+// rectangles of the window's table.
+QRect tableRect(const QString& name) {
+    for (const koers::CurrencyRow& row : koers::currencyTable) {
+        const int offset = 32 * (koers::positionOf(row) - 1);
+        if (name == qs(row.pictureName)) return {8, 8 + offset, 33, 33};
+        if (name == qs(row.labelName)) return {56, 16 + offset, 185, 17};
+        if (name == qs(row.boxName)) return {248, 16 + offset, 105, 19};
+    }
+    return {8, 400, 345, 17};  // Label12
+}
+
+}  // namespace
+
+class WindowFontTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theWindowGrowsForTheUsersFont_data() {
+        QTest::addColumn<double>("points");  // 0: the desktop's own font
+        QTest::newRow("desktop's font") << 0.0;
+        QTest::newRow("12 pt") << 12.0;
+        QTest::newRow("14 pt") << 14.0;
+        QTest::newRow("16 pt") << 16.0;
+    }
+    void theWindowGrowsForTheUsersFont() {
+        QFETCH(double, points);
+        const QFont desktopFont = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+        QFont user = desktopFont;
+        if (points > 0) {
+            user.setPointSizeF(points);
+            QApplication::setFont(user);
+        }
+        ConverterWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The pictures show no mark of the focus: no cursor blinks in a shot.
+        window.findChild<PictureBox*>("Picture1")->setFocus();
+        convertHundredMarks(window);
+        const QImage shot = window.grab().toImage();
+        const QColor face = window.palette().color(QPalette::Window);
+
+        // One factor for the window and every control; the place stays.
+        const double scale = window.width() / 364.0;
+        qInfo("font %s %.1f pt, %d px line: window %dx%d, %.3f times the layout",
+              qPrintable(QFontInfo(user).family()), QFontInfo(user).pointSizeF(),
+              QFontMetrics(user).height(), window.width(), window.height(), scale);
+        QCOMPARE(window.geometry().topLeft(), QPoint(88, 45));
+        QCOMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
+        QVERIFY(std::abs(window.height() - 420 * scale) <= 1.0);
+        if (points >= 12) QVERIFY2(scale > 1.2, "the window did not grow for a larger font");
+        const auto controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 37);
+        for (QWidget* control : controls) {
+            const QRect table = tableRect(control->objectName());
+            const QRect actual = control->geometry();
+            // Rounded once for the position and once for the size; the scale
+            // read back from the window's width is rounded too.
+            const auto near = [scale](int got, int layout) {
+                return std::abs(got - layout * scale) <= 1.5;
+            };
+            QVERIFY2(near(actual.left(), table.left()) && near(actual.top(), table.top()) &&
+                         near(actual.right() + 1, table.right() + 1) &&
+                         near(actual.bottom() + 1, table.bottom() + 1),
+                     qPrintable(control->objectName()));
+        }
+
+        // The captions: in the user's own point size, no narrower than 82 %
+        // (as far as the default font is narrowed), their ink as tall as the
+        // same text in the user's font, and whole.
+        QFont narrowest = user;
+        narrowest.setStyleName(QFontInfo(user).styleName());
+        narrowest.setStretch(82);
+        for (const koers::CurrencyRow& row : koers::currencyTable) {
+            auto* label = window.findChild<QLabel*>(qs(row.labelName));
+            const QFont font = label->font();
+            QCOMPARE(font.pointSizeF(), user.pointSizeF());
+            const int stretch = font.stretch() == 0 ? 100 : font.stretch();
+            QVERIFY2(stretch >= 82 && stretch <= 100, qPrintable(QString::number(stretch)));
+            const QRect area = label->geometry();
+            const QRect ink = inkOf(shot, area, face);
+            const QRect alone = freeInk(label->text(), font, label->palette());
+            const QRect userInk = freeInk(label->text(), user, label->palette());
+            const QRect narrowestInk = freeInk(label->text(), narrowest, label->palette());
+            const QString where = QString("%1: ink %2x%3 in %4x%5, alone %6x%7, user's %8x%9")
+                                      .arg(row.code.data())
+                                      .arg(ink.width())
+                                      .arg(ink.height())
+                                      .arg(area.width())
+                                      .arg(area.height())
+                                      .arg(alone.width())
+                                      .arg(alone.height())
+                                      .arg(userInk.width())
+                                      .arg(userInk.height());
+            QVERIFY2(ink.right() < area.right() && ink.bottom() < area.bottom() &&
+                         ink.top() > area.top(),
+                     qPrintable(where));
+            QVERIFY2(ink.size() == alone.size(), qPrintable(where));
+            QVERIFY2(std::abs(ink.height() - userInk.height()) <= 1, qPrintable(where));
+            QVERIFY2(ink.width() >= narrowestInk.width() && ink.width() <= userInk.width(),
+                     qPrintable(where));
+        }
+        auto* banner = window.findChild<QLabel*>("Label12");
+        const QRect bannerInk = inkOf(shot, banner->geometry(), QColor(192, 192, 192));
+        QCOMPARE(bannerInk.size(),
+                 freeInk(banner->text(), banner->font(), banner->palette()).size());
+
+        // The amounts whole: each one's ink as in a free box of the same
+        // font with room to spare.
+        for (const koers::CurrencyRow& row : koers::currencyTable) {
+            AmountBox* box = window.box(row);
+            const QColor base = box->palette().color(QPalette::Base);
+            const QRect inside = box->geometry().adjusted(2, 2, -2, -2);
+            const QRect ink = inkOf(shot, inside, base);
+            QLineEdit free(box->text());
+            free.setFont(box->font());
+            free.resize(box->width() * 3, box->height() * 3);
+            const QImage alone = free.grab().toImage();
+            const QRect aloneInk = inkOf(alone, alone.rect().adjusted(2, 2, -2, -2), base);
+            QVERIFY2(ink.size() == aloneInk.size(),
+                     qPrintable(QString("%1 \"%2\": ink %3x%4, alone %5x%6")
+                                    .arg(row.code.data(), box->text())
+                                    .arg(ink.width())
+                                    .arg(ink.height())
+                                    .arg(aloneInk.width())
+                                    .arg(aloneInk.height())));
+        }
+
+        // The pictures crisp: each image pixel a block of its own colour,
+        // nothing blended, the image grown as much as the window.
+        const QColor grey(192, 192, 192);
+        for (int number = 1; number <= 10; ++number) {
+            const QString name = QString("Picture%1").arg(number);
+            const QImage image = koers::images::rowPicture(name.toStdString());
+            std::set<QRgb> colours{grey.rgb()};
+            int opaque = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).alpha() != 0 && image.pixelColor(x, y) != grey) {
+                        colours.insert(image.pixelColor(x, y).rgb());
+                        ++opaque;
+                    }
+            const QRect area = window.findChild<PictureBox*>(name)->geometry();
+            int shown = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QRgb pixel = shot.pixelColor(x, y).rgb();
+                    QVERIFY2(colours.count(pixel) == 1,
+                             qPrintable(QString("%1 at %2,%3").arg(name).arg(x).arg(y)));
+                    shown += pixel != grey.rgb();
+                }
+            const double grown = shown / (opaque * scale * scale);
+            QVERIFY2(grown > 0.9 && grown < 1.1, qPrintable(name + ": " + QString::number(grown)));
+        }
+    }
+
+private:
+    // Enter in the mark box holding 100: the boxes show written amounts, the
+    // widest the guilder row's.
+    static void convertHundredMarks(ConverterWindow& window) {
+        auto* mark = window.findChild<AmountBox*>("Text2");
+        mark->selectAll();
+        QTest::keyClicks(mark, "100");
+        QTest::keyClick(mark, Qt::Key_Return);
+        window.findChild<PictureBox*>("Picture1")->setFocus();
+    }
+};
+
+QTEST_MAIN(WindowFontTest)
+#include "window_font_test.moc"
