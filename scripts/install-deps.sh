@@ -26,6 +26,9 @@ packages=(
   weston xwayland qt6-wayland
   # The format check: the clang-format that .clang-format is written for.
   clang-format-14
+  # The qt6ct test: qt6ct's platform theme and colour schemes, and xrdb for
+  # the screen's dots per inch.
+  qt6ct x11-xserver-utils
 )
 
 missing=()

@@ -154,14 +154,16 @@ QFont fittedFont(QFont font, int labelWidth) {
     return font;
 }
 
+// The colours a label of the window's own takes in one colour group of a
+// palette: the role and the colour for each.
+using Colours = std::vector<std::pair<QPalette::ColorRole, QColor>> (*)(const QPalette&,
+                                                                        QPalette::ColorGroup);
+
 // A label in colours of the window's own, set again whenever its palette or
 // the style changes, however that reaches it (a colour scheme switched while
 // the program runs): worked out from the palette it then has.
 class FixedColourLabel : public QLabel {
 public:
-    // The colours to give a palette: the role and the colour for each.
-    using Colours = std::vector<std::pair<QPalette::ColorRole, QColor>> (*)(const QPalette&);
-
     FixedColourLabel(const QString& text, QWidget* parent, Colours colours)
         : QLabel(text, parent), colours_(colours) {
         applyColours();
@@ -181,26 +183,30 @@ protected:
 private:
     void applyColours() {
         const QPalette current = palette();
-        QPalette wanted = current;
+        // Only the fixed roles are the label's own; every other one still
+        // follows the window's palette.
+        QPalette own;
         bool same = true;
-        for (const auto& [role, colour] : colours_(current)) {
-            for (const QPalette::ColorGroup group :
-                 {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (const auto& [role, colour] : colours_(current, group)) {
+                own.setColor(group, role, colour);
                 same = same && current.color(group, role) == colour;
-            wanted.setColor(role, colour);
-        }
-        // Setting the palette raises another change: it finds it as wanted.
-        if (!same) setPalette(wanted);
+            }
+        // Setting the palette raises another change, which finds it as wanted.
+        if (!same) setPalette(own);
     }
 
     Colours colours_;
 };
 
-std::vector<std::pair<QPalette::ColorRole, QColor>> euroCaptionColours(const QPalette& palette) {
-    return {{QPalette::WindowText, colours::euroCaption(palette.color(QPalette::Window))}};
+std::vector<std::pair<QPalette::ColorRole, QColor>> euroCaptionColours(const QPalette& palette,
+                                                                       QPalette::ColorGroup group) {
+    return {{QPalette::WindowText, colours::euroCaption(palette.color(group, QPalette::Window))}};
 }
 
-std::vector<std::pair<QPalette::ColorRole, QColor>> bannerColours(const QPalette&) {
+std::vector<std::pair<QPalette::ColorRole, QColor>> bannerColours(const QPalette&,
+                                                                  QPalette::ColorGroup) {
     return {{QPalette::Window, colours::grey}, {QPalette::WindowText, colours::bannerRed}};
 }
 

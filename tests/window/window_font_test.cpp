@@ -95,7 +95,9 @@ private slots:
         QCOMPARE(window.minimumSize(), window.size());
         QCOMPARE(window.maximumSize(), window.size());
         QVERIFY(std::abs(window.height() - 420 * scale) <= 1.0);
-        if (points >= 12) QVERIFY2(scale > 1.2, "the window did not grow for a larger font");
+        // Set where the desktop's own font is a larger one (tests/qt6ct).
+        const bool larger = points >= 12 || qEnvironmentVariableIsSet("KOERS_LARGER_DESKTOP_FONT");
+        if (larger) QVERIFY2(scale > 1.2, "the window did not grow for a larger font");
         const auto controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(controls.size(), 37);
         for (QWidget* control : controls) {
@@ -149,8 +151,11 @@ private slots:
         }
         auto* banner = window.findChild<QLabel*>("Label12");
         const QRect bannerInk = inkOf(shot, banner->geometry(), QColor(192, 192, 192));
-        QCOMPARE(bannerInk.size(),
-                 freeInk(banner->text(), banner->font(), banner->palette()).size());
+        // Centred, its ink may start a pixel apart from the free label's.
+        const QRect bannerAlone = freeInk(banner->text(), banner->font(), banner->palette());
+        QVERIFY(banner->geometry().adjusted(1, 1, -1, -1).contains(bannerInk));
+        QVERIFY(std::abs(bannerInk.width() - bannerAlone.width()) <= 1);
+        QCOMPARE(bannerInk.height(), bannerAlone.height());
 
         // The amounts whole: each one's ink as in a free box of the same
         // font with room to spare.

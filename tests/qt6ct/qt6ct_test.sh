@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The real program under qt6ct on its own Xvfb. First its colour schemes,
+# switched while the program runs as qt6ct's own dialog does (by writing its
+# configuration anew): after each switch the screen shows the new face, the
+# fixed greys, the banner's red, and a euro caption of the blue's hue that can
+# be read on the face. Then the user's font: the window tests under qt6ct's
+# fonts of 12, 14 and 16 pt and under Xft.dpi 192 with Qt's high-DPI scaling
+# off, and the real program's window grown on the screen for the latter.
+# Usage: qt6ct_test.sh PROGRAM WINDOW_FONT_TEST SCREEN_PIXELS
+set -euo pipefail
+program=$1
+font_test=$2
+screen_pixels=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../desktop.sh"
+
+workdir=$(mktemp -d)
+cleanup() {
+  set +e  # the processes to end may have ended already
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+start_xvfb "$workdir" 1400x1000x24
+export DISPLAY=$display
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+export LC_ALL=C XDG_RUNTIME_DIR="$workdir" XDG_CONFIG_HOME="$workdir/config"
+export QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=xcb
+config=$XDG_CONFIG_HOME/qt6ct
+mkdir -p "$config/colors"
+
+# A scheme of the test's own beside qt6ct's: a mid grey a little darker than
+# dusk's, where the fixed blue cannot be read either.
+shipped=/usr/share/qt6ct/colors
+sed 's/#ff7f7f7f/#ff707070/g' "$shipped/dusk.conf" >"$config/colors/custom.conf"
+
+# Writes qt6ct's configuration anew: a scheme file and a general font
+# ("" for the platform's own). Written beside it and renamed into place, as a
+# settings program saves a file; qt6ct watches its folder.
+configure() {  # scheme file, font
+  {
+    echo "[Appearance]"
+    echo "color_scheme_path=$1"
+    echo "custom_palette=true"
+    echo "style=Fusion"
+    echo "standard_dialogs=default"
+    if [ -n "$2" ]; then
+      echo "[Fonts]"
+      echo "general=\"$2\""
+      echo "fixed=\"DejaVu Sans Mono,${2#*,}\""
+    fi
+  } >"$config/qt6ct.conf.new"
+  mv "$config/qt6ct.conf.new" "$config/qt6ct.conf"
+}
+
+# The window face of a scheme file (the tenth colour role, counted from 0),
+# as "red green blue".
+face_of() {  # scheme file
+  sed -n 's/^active_colors=//p' "$1" | tr -d ' ' | cut -d, -f11 |
+    sed -E 's/^#ff(..)(..)(..)$/0x\1 0x\2 0x\3/' | { read -r r g b && echo $((r)) $((g)) $((b)); }
+}
+
+# The points of a rectangle on the screen, as screen_pixels takes them.
+points() {  # left top width height
+  local x y
+  for ((y = $2; y < $2 + $4; y++)); do
+    for ((x = $1; x < $1 + $3; x++)); do echo "$x $y"; done
+  done
+}
+
+# The text colour in a rectangle: of the pixels that stand out most from its
+# background (by the contrast ratio of the WCAG 2), the commonest; then that
+# colour's contrast with the background and whether it keeps the blue's hue.
+# Prints "red green blue contrast hue-kept".
+ink_of() {  # background "r g b", left top width height
+  # shellcheck disable=SC2046  # one argument per coordinate
+  "$screen_pixels" $(points "$2" "$3" "$4" "$5") | awk -v background="$1" '
+    function lum(r, g, b) { return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b) }
+    function lin(v) { v /= 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
+    function ratio(a, b) { return a > b ? (a + 0.05) / (b + 0.05) : (b + 0.05) / (a + 0.05) }
+    BEGIN { split(background, bg, " "); lb = lum(bg[1], bg[2], bg[3]) }
+    { c[NR] = $0; k[NR] = ratio(lum($1, $2, $3), lb); if (k[NR] > most) most = k[NR] }
+    END {
+      for (i = 1; i <= NR; i++) if (k[i] >= 0.95 * most) n[c[i]]++
+      for (colour in n) if (n[colour] > best) { best = n[colour]; ink = colour }
+      split(ink, p, " ")
+      printf "%s %.2f %s\n", ink, ratio(lum(p[1], p[2], p[3]), lb),
+        (p[1] == p[2] && p[3] >= p[1] && p[3] > 0) ? "hue-kept" : "hue-lost"
+    }'
+}
+
+# The client area stands at 88, 45: there is no window manager.
+at() { echo $((88 + $1)) $((45 + $2)); }  # x y in the client area
+
+# The platform's default font, so that the window keeps its own size.
+default_font="DejaVu Sans,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+configure "$shipped/sand.conf" "$default_font"
+"$program" &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Koersdraaier ver\. 2\.1$' | head -n 1) || true
+[ -n "$window" ] || give_up "the window did not appear within 20 s"
+# Active, so that it shows each scheme's active colours.
+xdotool windowfocus --sync "$window"
+
+for scheme in sand darker dusk airy waves custom sand; do
+  file=$shipped/$scheme.conf
+  [ "$scheme" != custom ] || file=$config/colors/custom.conf
+  configure "$file" "$default_font"
+  face=$(face_of "$file")
+  # qt6ct reads its configuration a second after the change.
+  shown=""
+  for _ in $(seq 200); do
+    shown=$("$screen_pixels" $(at 50 20))
+    [ "$shown" == "$face" ] && break
+    sleep 0.1
+  done
+  check "$scheme: the window's face" "$face" "$shown"
+  grey="192 192 192"
+  check "$scheme: Picture1's grey strip" "$grey" "$("$screen_pixels" $(at 40 20))"
+  check "$scheme: Picture11's grey strip" "$grey" "$("$screen_pixels" $(at 20 392))"
+  check "$scheme: the banner's grey face" "$grey" "$("$screen_pixels" $(at 9 401))"
+  read -r r g b _ <<<"$(ink_of "$grey" $(at 8 400) 345 17)"
+  check "$scheme: the banner's text is red" "red" "$( ((r > 200 && g < 80 && b < 80)) && echo red || echo "$r $g $b")"
+  read -r r g b ratio hue <<<"$(ink_of "$face" $(at 56 368) 185 17)"
+  check "$scheme: the euro caption ($r $g $b, $ratio:1) keeps the blue's hue" hue-kept "$hue"
+  check "$scheme: the euro caption can be read (4.5:1)" readable \
+    "$(awk -v k="$ratio" 'BEGIN { print (k >= 4.5 ? "readable" : k ":1") }')"
+  read -r _ _ _ blue_ratio _ <<<"$(printf '0 0 255\n' | awk -v background="$face" '
+    function lin(v) { v /= 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
+    BEGIN { split(background, p, " "); l = 0.2126 * lin(p[1]) + 0.7152 * lin(p[2]) + 0.0722 * lin(p[3])
+            b = 0.0722; printf "0 0 255 %.3f\n", l > b ? (l + 0.05) / (b + 0.05) : (b + 0.05) / (l + 0.05) }')"
+  if awk -v k="$blue_ratio" 'BEGIN { exit !(k >= 4.5) }'; then
+    check "$scheme: the euro caption keeps the fixed blue" "0 0 255" "$r $g $b"
+  fi
+done
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""
+
+# The window tests under qt6ct's fonts, with the larger font they then expect
+# of the desktop.
+desktop_font="theWindowGrowsForTheUsersFont:desktop's font"
+for points in 12 14 16; do
+  configure "$shipped/sand.conf" "DejaVu Sans,$points,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+  if KOERS_LARGER_DESKTOP_FONT=1 "$font_test" "$desktop_font" >"$workdir/font.log" 2>&1; then
+    check "the window tests under qt6ct's $points pt font" passed passed
+  else
+    check "the window tests under qt6ct's $points pt font" passed "failed: $(cat "$workdir/font.log")"
+  fi
+done
+
+# Xft.dpi 192 with Qt's high-DPI scaling off, without qt6ct: the platform's
+# 9 pt font is drawn twice as large in pixels, and the window grows with it.
+unset QT_QPA_PLATFORMTHEME
+printf 'Xft.dpi: 192\n' | xrdb -merge
+export QT_ENABLE_HIGHDPI_SCALING=0
+if KOERS_LARGER_DESKTOP_FONT=1 "$font_test" "$desktop_font" >"$workdir/font.log" 2>&1; then
+  check "the window tests under Xft.dpi 192" passed passed
+else
+  check "the window tests under Xft.dpi 192" passed "failed: $(cat "$workdir/font.log")"
+fi
+"$program" &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Koersdraaier ver\. 2\.1$' | head -n 1) || true
+[ -n "$window" ] || give_up "the window did not appear within 20 s under Xft.dpi 192"
+read -r x y w h <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4}
+  /Absolute upper-left Y/{y=$4} /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{print x, y, w, h}')"
+check "under Xft.dpi 192 the window opens at 88, 45" "88 45" "$x $y"
+check "under Xft.dpi 192 the window grows (at least 1.5 times 364 by 420: $w by $h)" grown \
+  "$( ((w >= 546 && h >= 630 && w * 420 / h == 364)) && echo grown || echo "$w by $h")"
+finish
