@@ -72,8 +72,9 @@ points() {  # left top width height
 
 # The text colour in a rectangle: of the pixels that stand out most from its
 # background (by the contrast ratio of the WCAG 2), the commonest; then that
-# colour's contrast with the background and whether it keeps the blue's hue.
-# Prints "red green blue contrast hue-kept".
+# colour's contrast with the background, whether it keeps the blue's hue, and
+# whether RGB 0, 0, 255 could be read on the background.
+# Prints "red green blue contrast hue-kept|hue-lost blue-readable|blue-unreadable".
 ink_of() {  # background "r g b", left top width height
   # shellcheck disable=SC2046  # one argument per coordinate
   "$screen_pixels" $(points "$2" "$3" "$4" "$5") | awk -v background="$1" '
@@ -86,8 +87,9 @@ ink_of() {  # background "r g b", left top width height
       for (i = 1; i <= NR; i++) if (k[i] >= 0.95 * most) n[c[i]]++
       for (colour in n) if (n[colour] > best) { best = n[colour]; ink = colour }
       split(ink, p, " ")
-      printf "%s %.2f %s\n", ink, ratio(lum(p[1], p[2], p[3]), lb),
-        (p[1] == p[2] && p[3] >= p[1] && p[3] > 0) ? "hue-kept" : "hue-lost"
+      printf "%s %.2f %s %s\n", ink, ratio(lum(p[1], p[2], p[3]), lb),
+        (p[1] == p[2] && p[3] >= p[1] && p[3] > 0 ? "hue-kept" : "hue-lost"),
+        (ratio(lum(0, 0, 255), lb) >= 4.5 ? "blue-readable" : "blue-unreadable")
     }'
 }
 
@@ -123,15 +125,11 @@ for scheme in sand darker dusk airy waves custom sand; do
   check "$scheme: the banner's grey face" "$grey" "$("$screen_pixels" $(at 9 401))"
   read -r r g b _ <<<"$(ink_of "$grey" $(at 8 400) 345 17)"
   check "$scheme: the banner's text is red" "red" "$( ((r > 200 && g < 80 && b < 80)) && echo red || echo "$r $g $b")"
-  read -r r g b ratio hue <<<"$(ink_of "$face" $(at 56 368) 185 17)"
+  read -r r g b ratio hue blue <<<"$(ink_of "$face" $(at 56 368) 185 17)"
   check "$scheme: the euro caption ($r $g $b, $ratio:1) keeps the blue's hue" hue-kept "$hue"
   check "$scheme: the euro caption can be read (4.5:1)" readable \
     "$(awk -v k="$ratio" 'BEGIN { print (k >= 4.5 ? "readable" : k ":1") }')"
-  read -r _ _ _ blue_ratio _ <<<"$(printf '0 0 255\n' | awk -v background="$face" '
-    function lin(v) { v /= 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
-    BEGIN { split(background, p, " "); l = 0.2126 * lin(p[1]) + 0.7152 * lin(p[2]) + 0.0722 * lin(p[3])
-            b = 0.0722; printf "0 0 255 %.3f\n", l > b ? (l + 0.05) / (b + 0.05) : (b + 0.05) / (l + 0.05) }')"
-  if awk -v k="$blue_ratio" 'BEGIN { exit !(k >= 4.5) }'; then
+  if [ "$blue" == blue-readable ]; then
     check "$scheme: the euro caption keeps the fixed blue" "0 0 255" "$r $g $b"
   fi
 done

@@ -432,6 +432,7 @@ private slots:
         const QColor euro = inkOf(shot, QRect(56, 368, 185, 17), face);
         QCOMPARE(euro, colours::euroCaption(face));
         QVERIFY2(contrast(euro, face) >= 4.5, qPrintable(euro.name() + " on " + face.name()));
+        QCOMPARE(shot.pixelColor(240, 380), face);  // the euro caption's own face
         const QColor guilder = inkOf(shot, QRect(56, 16, 185, 17), face);
         QVERIFY2(contrast(guilder, face) >= 4.5, qPrintable(guilder.name() + " on " + face.name()));
     }
