@@ -207,8 +207,8 @@ private slots:
     }
 
 private:
-    // Enter in the mark box holding 100: the boxes show written amounts, the
-    // widest the guilder row's.
+    // Enter in the mark box holding 100: the other boxes show written
+    // amounts, with group separators and two decimals.
     static void convertHundredMarks(ConverterWindow& window) {
         auto* mark = window.findChild<AmountBox*>("Text2");
         mark->selectAll();
