@@ -180,7 +180,8 @@ if [ "$full_status" -ne 0 ]; then
 fi
 tests_line=$(grep -aE 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1) || true
 [ -n "$tests_line" ] || fail "the build ran no tests (log: $log)"
-say "build with the tests: $build_time s (sbuild's own count: $(sed -n 's/^Build-Time: //p' "$log") s building, $(sed -n 's/^Install-Time: //p' "$log") s installing); tests: ${tests_line#*% }"
+ran=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$tests_line")
+say "build with the tests: $build_time s (sbuild's own count: $(sed -n 's/^Build-Time: //p' "$log") s building, $(sed -n 's/^Install-Time: //p' "$log") s installing); $ran tests run: $tests_line"
 for package in "$work"/nocheck/*.deb; do
   cmp -s "$package" "$work/build/$(basename "$package")" ||
     fail "the nocheck profile changed $(basename "$package")"
