@@ -15,7 +15,8 @@
 #
 # Unshare mode needs a subordinate id range for root; the machine's
 # /etc/subuid and /etc/subgid are left alone: the script runs in a mount
-# namespace of its own, with a file of its own mounted over each.
+# namespace of its own, with a file of its own mounted over each (or, where
+# the machine has none, an overlay of /etc that holds them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -27,9 +28,18 @@ if [ -z "${KOERS_DISTRO_NAMESPACE:-}" ]; then
   mkdir -p "$work"
   exec unshare --mount --propagation private env KOERS_DISTRO_NAMESPACE=1 bash "$0" "$@"
 fi
-echo "root:1000000:65536" >"$work/subid"
-mount --bind "$work/subid" /etc/subuid
-mount --bind "$work/subid" /etc/subgid
+if [ -e /etc/subuid ] && [ -e /etc/subgid ]; then
+  echo "root:1000000:65536" >"$work/subid"
+  mount --bind "$work/subid" /etc/subuid
+  mount --bind "$work/subid" /etc/subgid
+else
+  # A machine without the files: /etc seen through an overlay, in this
+  # namespace only, that holds them.
+  rm -rf "$work/etc-upper" "$work/etc-work"
+  mkdir -p "$work/etc-upper" "$work/etc-work"
+  mount -t overlay overlay -o "lowerdir=/etc,upperdir=$work/etc-upper,workdir=$work/etc-work" /etc
+  echo "root:1000000:65536" | tee /etc/subuid >/etc/subgid
+fi
 
 started=$SECONDS
 say() { echo "distro: $*"; }

@@ -57,7 +57,7 @@ done
 # What a distribution does with the source package: builds it in a clean
 # chroot with the tests on, checks it with lintian and piuparts, and runs its
 # autopkgtests (scripts/distro.sh).
-begin "distribution: source package in a clean chroot"
+begin "distribution build in a clean chroot"
 scripts/distro.sh
 finish
 
