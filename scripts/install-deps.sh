@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Koersdraaier
 # need, those that are missing only. Safe to run again.
+# Usage: install-deps.sh [program|all]: "program" (scripts/run.sh) only what
+# building and running the program needs; "all" (the default, the test
+# command) the tests' packages too.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
+# Building and running the program: the compiler, CMake, Qt, and Qt's own
+# Dutch texts for the amount boxes' context menu.
+program_packages=(
+  cmake g++ make
   qt6-base-dev libgl-dev
+  qt6-translations-l10n
+)
+
+# The tests, benchmarks, fuzzer and checks, beyond the program's packages.
+packages=(
+  pkg-config
   googletest libgtest-dev libbenchmark-dev libicu-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils xclip libx11-dev
   fonts-dejavu-core fonts-dejavu-extra
   locales-all desktop-file-utils dpkg-dev file binutils
-  # Qt's own Dutch texts; dbus-launch, which a desktop without a session bus has
-  qt6-translations-l10n dbus-x11
+  # dbus-launch, which a desktop without a session bus has
+  dbus-x11
   # The screen-reader test: an AT-SPI client, the accessibility bus and a
   # session bus of its own.
   python3-pyatspi at-spi2-core dbus-bin
@@ -29,7 +40,19 @@ packages=(
   # The qt6ct test: qt6ct's platform theme and colour schemes, and xrdb for
   # the screen's dots per inch.
   qt6ct x11-xserver-utils
+  # The distribution stage: a clean chroot, a package build in it, the
+  # install and purge test, the autopkgtests, and the source package's tools.
+  mmdebstrap sbuild piuparts autopkgtest uidmap dpkg-dev xz-utils
 )
+
+case "${1:-all}" in
+  program) packages=("${program_packages[@]}") ;;
+  all) packages=("${program_packages[@]}" "${packages[@]}") ;;
+  *)
+    echo "usage: $0 [program|all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # benchmarks) and opens its window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh program
 cmake -S . -B build/program -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKOERS_BENCH=OFF >/dev/null
 cmake --build build/program -j"$(nproc)" --target koersdraaier
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

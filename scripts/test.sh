@@ -54,6 +54,13 @@ for preset in release dev clang; do
   finish
 done
 
+# What a distribution does with the source package: builds it in a clean
+# chroot with the tests on, checks it with lintian and piuparts, and runs its
+# autopkgtests (scripts/distro.sh).
+begin "distribution build in a clean chroot"
+scripts/distro.sh
+finish
+
 echo "== time per stage:"
 printf '%s\n' "${times[@]}"
 printf '  %-40s %5d s\n' "all" "$((SECONDS - started))"

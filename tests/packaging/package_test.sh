@@ -42,6 +42,10 @@ export SOURCE_DATE_EPOCH=$epoch
 
 cmake --install "$build" --prefix "$work/stage" >/dev/null
 check "cmake --install puts the program into the prefix" test -x "$work/stage/bin/koersdraaier"
+# The distribution's own files come from its packaging, not from upstream's
+# install: a Debian build would ship two changelogs and lose its copyright.
+check "cmake --install puts none of the distribution's files into the prefix" \
+  bash -c '! find "$1/share/doc" "$1/share/lintian" 2>/dev/null | grep .' _ "$work/stage"
 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log"; exit 1; }
@@ -57,7 +61,12 @@ set -e
 check "lintian: no error and no warning" no_errors_or_warnings "$work/lintian" "$status"
 
 check "the package is called koersdraaier" test "$(dpkg-deb -f "$deb" Package)" = koersdraaier
-check "the package's version is the program's" test "$version" = 2.1.0
+# The package says what debian/ says: the source package's version,
+# summary, description and dependencies.
+check "the package's version is the latest in debian/changelog" \
+  test "$version" = "$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)"
+check "the package's description is debian/control's" test "$(dpkg-deb -f "$deb" Description)" = \
+  "$(sed -n '/^Description:/,/^$/p' "$source/debian/control" | sed -e '1s/^Description: //' -e '/^$/d')"
 depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in libqt6widgets6 libqt6gui6 libqt6core6 qt6-translations-l10n; do
   check "the package depends on $dependency" grep -qE "(^|, )$dependency( |,|$)" <<<"$depends"
@@ -68,7 +77,8 @@ icon_sizes=(32 48 64 128 256)
 wanted=(./usr/bin/koersdraaier ./usr/share/applications/koersdraaier.desktop
         ./usr/share/metainfo/org.example.koersdraaier.metainfo.xml
         ./usr/share/man/man1/koersdraaier.1.gz
-        ./usr/share/doc/koersdraaier/copyright ./usr/share/doc/koersdraaier/changelog.gz)
+        ./usr/share/doc/koersdraaier/copyright ./usr/share/doc/koersdraaier/changelog.Debian.gz
+        ./usr/share/lintian/overrides/koersdraaier)
 for size in "${icon_sizes[@]}"; do
   wanted+=("./usr/share/icons/hicolor/${size}x${size}/apps/koersdraaier.png")
 done
@@ -86,7 +96,23 @@ check "the desktop entry is valid" desktop-file-validate "$desktop"
 check "the desktop entry names the program, its icon and its window class" \
   bash -c 'grep -qx Exec=koersdraaier "$1" && grep -qx Icon=koersdraaier "$1" &&
            grep -qx StartupWMClass=Koersdraaier "$1" && grep -qx Name=Koersdraaier "$1"' _ "$desktop"
-check "the desktop entry has Dutch keywords beyond its name" grep -qx 'Keywords=.*valuta;.*omrekenen;.*' "$desktop"
+# English by default, as Debian's descriptions and a software centre's texts
+# are, with the Dutch translations beside it: the same summary as the
+# metainfo's and the package's.
+summary() {  # language (empty for the untranslated text)
+  local lang=${1:+ xml:lang=\"$1\"}
+  sed -n "s|.*<summary$lang>\\(.*\\)</summary>.*|\\1|p" "$metainfo"
+}
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+check "the package's summary is the metainfo's English one" \
+  test "$(dpkg-deb -f "$deb" Description | head -n 1)" = "$(summary)"
+check "the desktop entry's comment is the metainfo's English summary" test "$(entry Comment)" = "$(summary)"
+check "the desktop entry's Dutch comment is the metainfo's Dutch summary" \
+  test "$(entry 'Comment\[nl\]')" = "$(summary nl)"
+check "the desktop entry's generic name is English, with a Dutch one beside it" \
+  test "$(entry GenericName)/$(entry 'GenericName\[nl\]')" = "Currency converter/Valutacalculator"
+check "the desktop entry has English keywords beyond its name" grep -qx 'Keywords=.*currency;.*convert;.*' "$desktop"
+check "the desktop entry has Dutch keywords beyond its name" grep -qx 'Keywords\[nl\]=.*valuta;.*omrekenen;.*' "$desktop"
 
 set +e
 appstreamcli validate --no-net --explain "$metainfo" >"$work/appstream" 2>&1
@@ -98,8 +124,8 @@ check "appstreamcli validate: no error and no warning" no_errors_or_warnings "$w
 # the desktop entry beside it.
 check "appstreamcli validate-tree: the metainfo finds its desktop entry" \
   appstreamcli validate-tree --no-net --explain "$root"
-check "the metainfo releases the package's version" \
-  grep -q "<release version=\"$version\"" "$metainfo"
+check "the metainfo releases the package's upstream version" \
+  grep -q "<release version=\"${version%-*}\"" "$metainfo"
 
 # A software centre's catalogue, composed from the unpacked package as a
 # distribution's generator does: the program is listed with its icons.
@@ -132,7 +158,7 @@ check "the packaged program holds no build or source folder" \
   bash -c '! grep -aqF -e "$2" -e "$3" "$1"' _ "$program" "$build" "$source"
 
 changelog=$work/changelog
-zcat "$root/usr/share/doc/koersdraaier/changelog.gz" >"$changelog" || true
+zcat "$root/usr/share/doc/koersdraaier/changelog.Debian.gz" >"$changelog" || true
 check "the changelog's latest entry is the package's version" \
   test "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$version"
 check "the changelog's latest entry is signed by the package's maintainer" \
@@ -140,6 +166,14 @@ check "the changelog's latest entry is signed by the package's maintainer" \
 check "the copyright file is machine-readable and names the same contact" bash -c \
   'head -n1 "$1" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" &&
    grep -qxF "Upstream-Contact: $2" "$1"' _ "$root/usr/share/doc/koersdraaier/copyright" "$(dpkg-deb -f "$deb" Maintainer)"
+# lintian's inconsistent-appstream-metadata-license: the copyright file must
+# give the metainfo file the licence the metainfo says its data is under.
+check "the copyright file gives the metainfo its metadata licence" test \
+  "$(awk -v path=resources/org.example.koersdraaier.metainfo.xml '
+       /^$/ { files = "" }
+       /^Files:/ { files = " " substr($0, 7) " " }
+       /^License:/ && index(files, " " path " ") { print $2 }' "$root/usr/share/doc/koersdraaier/copyright")" = \
+  "$(sed -n 's|.*<metadata_license>\(.*\)</metadata_license>.*|\1|p' "$metainfo")"
 check "the metainfo's update contact is the maintainer's address" \
   grep -qF "<update_contact>$(dpkg-deb -f "$deb" Maintainer | sed 's/.*<\(.*\)>.*/\1/')</update_contact>" "$metainfo"
 check "the manual page is Dutch and says the program takes no options" \

@@ -54,15 +54,34 @@ done
 # A desktop of its own: an X server, no session bus, a fresh HOME.
 start_xvfb "$work"
 
+# The font library writes a cache of its own whenever the system's is older
+# than the fonts (a font package updated, the cache not yet rebuilt). The runs
+# below always find it so: their font configuration is the system's, with no
+# system cache, so that what the font library writes is seen on every machine.
+# Its cache goes where XDG_CACHE_HOME says, outside HOME here, so that HOME
+# holds only what the program writes itself; the cache folder may then hold
+# the font library's files and nothing else.
+cat >"$work/fonts.conf" <<'EOF'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+</fontconfig>
+EOF
+
 # Runs the program in that desktop until its window is there, then closes it
-# as a close button does. Leaves its HOME in $work/home-$1, its output in
+# as a close button does. Leaves its HOME in $work/home-$1, its cache folder
+# in $work/cache-$1, its output in
 # $work/stderr-$1, its exit status in $work/status-$1.
 run_on_desktop() {
   local tag=$1
   shift
-  local home=$work/home-$tag
-  mkdir -p "$home"
-  env -i PATH="$PATH" HOME="$home" DISPLAY="$display" LC_ALL=C "$@" \
+  local home=$work/home-$tag cache=$work/cache-$tag
+  mkdir -p "$home" "$cache"
+  env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$cache" DISPLAY="$display" LC_ALL=C \
+    FONTCONFIG_FILE="$work/fonts.conf" "$@" \
     "$program" >"$work/stdout-$tag" 2>"$work/stderr-$tag" &
   app=$!
   local window=
@@ -91,6 +110,11 @@ for pid in $(pgrep -x dbus-daemon; pgrep -x dbus-launch); do
 done
 check "no session bus: no bus process left running" "" "$left"
 check "no session bus: no file written under HOME" "" "$(cd "$work/home-nobus" && find . -mindepth 1 -printf '%p ')"
+check "no session bus: the font library wrote its cache, outside HOME" yes \
+  "$(compgen -G "$work/cache-nobus/fontconfig/*.cache-*" >/dev/null && echo yes)"
+check "no session bus: nothing but the font library's cache in the cache folder" "" \
+  "$(cd "$work/cache-nobus" && find . -mindepth 1 ! -path ./fontconfig \
+       ! \( -path './fontconfig/*' \( -name '*.cache-*' -o -name CACHEDIR.TAG \) \) -printf '%p ')"
 
 # XDG_RUNTIME_DIR is unset, which the toolkit warns of: silence, unless asked.
 check "the toolkit's warnings do not reach the terminal" "" "$(cat "$work/stderr-nobus")"

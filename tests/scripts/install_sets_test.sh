@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs scripts/run.sh and the test command's package step on a machine where
+# nothing is installed, with apt-get, dpkg-query, sudo and cmake replaced by
+# stand-ins that only note what they are asked: opening the window installs
+# what building and running the program needs and none of the test tools; the
+# test command installs both.
+# Usage: install_sets_test.sh SOURCE-DIR
+set -euo pipefail
+source=$(realpath "$1")
+source "$source/tests/desktop.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/tree/scripts" "$work/bin"
+cp "$source/scripts/run.sh" "$source/scripts/install-deps.sh" "$work/tree/scripts/"
+cat >"$work/bin/apt-get" <<'STUB'
+#!/bin/sh
+[ "$1" = install ] && shift 4 && printf '%s\n' "$@" >>"$KOERS_ASKED"
+exit 0
+STUB
+printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
+printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
+chmod +x "$work/bin/"*
+
+asked() {  # command...: the packages it asked apt-get to install
+  rm -f "$work/asked"
+  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" KOERS_ASKED="$work/asked" \
+    "$@" >/dev/null 2>&1 || true
+  sort -u "$work/asked" 2>/dev/null || true
+}
+# Packages of the tests alone, one of each kind: compilers and checkers,
+# display servers, test libraries, packaging tools.
+test_tools=(clang clang-format-14 weston xvfb xdotool googletest libgtest-dev libbenchmark-dev
+            lintian diffoscope-minimal python3-pyatspi mmdebstrap sbuild)
+
+run=$(asked bash "$work/tree/scripts/run.sh")
+everything=$(asked bash "$work/tree/scripts/install-deps.sh")
+for package in cmake g++ qt6-base-dev qt6-translations-l10n; do
+  check "run.sh installs $package" yes "$(grep -qxF -- "$package" <<<"$run" && echo yes)"
+  check "the test command installs $package" yes "$(grep -qxF -- "$package" <<<"$everything" && echo yes)"
+done
+for package in "${test_tools[@]}"; do
+  check "run.sh does not install $package" no "$(grep -qxF -- "$package" <<<"$run" && echo yes || echo no)"
+  check "the test command installs $package" yes "$(grep -qxF -- "$package" <<<"$everything" && echo yes)"
+done
+finish
