@@ -61,20 +61,25 @@ states() {
     grep -vxE '_NET_WM_STATE_(FOCUSED|ABOVE)' | sed 's/_NET_WM_STATE_//' | sort | tr '\n' ' ' || true
 }
 looks() { echo "$(geometry) / states: $(states)"; }
-# Holds its normal looks for 0.5 s on end, within 20 s.
-settles_normal() {
-  local deadline=$((SECONDS + 20)) held=0
+# Holds the given looks (by default any) for 0.5 s on end, within 20 s;
+# settled is then what it held.
+settles() {  # [looks]
+  local deadline=$((SECONDS + 20)) held=0 now
+  settled=
   while [ $SECONDS -lt "$deadline" ]; do
-    if [ "$(looks)" == "$normal" ]; then
+    now=$(looks)
+    if [ "$now" == "$settled" ] && [ -z "${1:-}" ] || [ "$now" == "${1:-}" ]; then
       held=$((held + 1))
       [ $held -ge 5 ] && return 0
     else
       held=0
     fi
+    settled=$now
     sleep 0.1
   done
   return 1
 }
+settles_normal() { settles "$normal"; }
 above() { timeout 10 xprop -id "$marker_window" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_ABOVE || true; }
 # Toggles the marker and waits up to 20 s for the window manager to have
 # handled it, and with it every request sent before.
@@ -173,6 +178,18 @@ for name in "${wms[@]}"; do
     check "$name, $request: back in its normal state, size and place" "$normal" "$(looks)"
     kill -0 "$app" 2>/dev/null || give_up "$name, $request: the program ended"
   done <<<"$requests"
+
+  # A move at the window's own size is the user's: the window stays there,
+  # and comes back there from full screen. (Fluxbox answers a wmctrl move
+  # with a taller window: a program's move is asked for instead.)
+  xdotool windowmove "$window" 300 200
+  handled && settles || true
+  moved=$settled
+  check "$name, moved: it stays where it was moved, at its size" "moved, $expected_size IsViewable" \
+    "$(awk '{print ($1 " " $2 == "88 45" ? "not moved" : "moved") ",", $3, $4, $5}' <<<"$moved")"
+  wmctrl -i -r "$window" -b add,fullscreen
+  handled && settles "$moved" || true
+  check "$name, moved, then full screen: back where it was moved" "$moved" "$(looks)"
   stop_session
 done
 
