@@ -41,3 +41,32 @@ start_xvfb() {  # folder [screen geometry]
   [ -s "$folder/display" ] || give_up "Xvfb did not start: $(cat "$folder/xvfb.log")"
   display=":$(cat "$folder/display")"
 }
+
+# Reads the box that has the focus through the clipboard. The clipboard is
+# first given a fresh marker by a clipboard server of our own (it ends when
+# the program takes the clipboard over; its process is listed in
+# $workdir/clipboard-servers for the test to end), so that only the program's
+# copy can replace it. Runs in a subshell of its own, whose number marks the
+# step.
+read_focused_box() {
+  local mark="clipboard marker $BASHPID" value=""
+  printf '%s' "$mark" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  echo $! >>"$workdir/clipboard-servers"
+  for _ in $(seq 200); do
+    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || true
+    [ "$value" == "$mark" ] && break
+    sleep 0.05
+  done
+  if [ "$value" != "$mark" ]; then
+    printf '(the clipboard did not take the marker within 10 s)'
+    return
+  fi
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  for _ in $(seq 200); do
+    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || value=$mark
+    [ "$value" != "$mark" ] && break
+    sleep 0.05
+  done
+  [ "$value" == "$mark" ] && value="(nothing copied within 10 s)"
+  printf '%s' "$value"
+}
