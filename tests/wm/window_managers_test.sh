@@ -126,6 +126,21 @@ start_wm() {  # name, folder
   fi
 }
 
+# Starts the program and waits for its window to settle; normal is then how
+# it looks in its normal state, at the size it was built with (as it asks
+# for it) and at its place.
+start_program() {
+  "$program" &
+  app=$!
+  window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app" --name '^Koersdraaier ver\. 2\.1$' |
+    head -n 1) || true
+  [ -n "$window" ] || give_up "$name: the window did not appear within 20 s"
+  expected_size=$(timeout 10 xprop -id "$window" WM_NORMAL_HINTS |
+    sed -nE 's/.*program specified maximum size: ([0-9]+) by ([0-9]+).*/\1 \2/p')
+  normal="88 45 $expected_size IsViewable / states: "
+  settles_normal || true
+}
+
 # Every window manager gets every request; each key is sent to the window
 # with the focus, the program's.
 # request | what is sent
@@ -157,18 +172,16 @@ for name in "${wms[@]}"; do
   marker_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^koers-marker$' | head -n 1) ||
     give_up "$name: the marker window did not appear within 20 s"
 
-  "$program" &
-  app=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Koersdraaier ver\. 2\.1$' | head -n 1) || true
-  [ -n "$window" ] || give_up "$name: the window did not appear within 20 s"
-  # The size it was built with, as it asks for it.
-  expected_size=$(timeout 10 xprop -id "$window" WM_NORMAL_HINTS |
-    sed -nE 's/.*program specified maximum size: ([0-9]+) by ([0-9]+).*/\1 \2/p')
-  normal="88 45 $expected_size IsViewable / states: "
-  settles_normal || true
+  start_program
   check "$name: the window opens at 88, 45 in its normal state" "$normal" "$(looks)"
 
   while IFS='|' read -r request command; do
+    # Each request starts from a window in its normal state: one that a
+    # request left otherwise is started afresh.
+    if [ "$(looks)" != "$normal" ]; then
+      stop "$app"
+      start_program
+    fi
     eval "$command" >/dev/null 2>&1 || true
     if ! handled; then
       check "$name, $request: the window manager handled it" handled "not within 20 s"
@@ -182,6 +195,10 @@ for name in "${wms[@]}"; do
   # A move at the window's own size is the user's: the window stays there,
   # and comes back there from full screen. (Fluxbox answers a wmctrl move
   # with a taller window: a program's move is asked for instead.)
+  if [ "$(looks)" != "$normal" ]; then
+    stop "$app"
+    start_program
+  fi
   xdotool windowmove "$window" 300 200
   handled && settles || true
   moved=$settled
