@@ -1,5 +1,5 @@
-# Sourced by the desktop tests: a tally of checks, and an X server of the
-# test's own.
+# Sourced by the desktop tests: a tally of checks, an X server of the test's
+# own, waiting, ending processes, and reading a box.
 
 passes=0
 failures=0
@@ -25,6 +25,25 @@ give_up() {  # description
 finish() {
   echo "$passes passed, $failures failed"
   [ "$failures" -eq 0 ]
+}
+
+# Waits up to $2 seconds for a command to succeed.
+wait_for() {  # command, seconds
+  local deadline=$((SECONDS + $2))
+  until eval "$1"; do
+    [ $SECONDS -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# Ends a process of the test's: asked to end, then killed after 5 s; its end
+# is not reported.
+stop() {  # pid, or nothing
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
 }
 
 # Starts an Xvfb of the test's own, on a display it picks itself, keeping its
@@ -69,4 +88,11 @@ read_focused_box() {
   done
   [ "$value" == "$mark" ] && value="(nothing copied within 10 s)"
   printf '%s' "$value"
+}
+
+# Ends the clipboard servers that read_focused_box started.
+end_clipboard_servers() {
+  [ -f "$workdir/clipboard-servers" ] || return 0
+  local server
+  while read -r server; do kill "$server" 2>/dev/null || true; done <"$workdir/clipboard-servers"
 }

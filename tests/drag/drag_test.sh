@@ -15,14 +15,10 @@ source "$(dirname "$0")/../desktop.sh"
 workdir=$(mktemp -d)
 chmod 700 "$workdir"
 cleanup() {
-  set +e  # the processes to end may have ended already
-  [ -n "${source_app:-}" ] && kill "$source_app" 2>/dev/null
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  if [ -f "$workdir/clipboard-servers" ]; then
-    while read -r server; do kill "$server" 2>/dev/null; done <"$workdir/clipboard-servers"
-  fi
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
+  stop "${source_app:-}"
+  stop "${app:-}"
+  end_clipboard_servers
+  stop "${xvfb:-}"
   rm -rf "$workdir"
 }
 trap cleanup EXIT
@@ -61,8 +57,7 @@ drag() {  # text
 }
 # Ends the source, once the box has read what was dropped.
 end_source() {
-  kill "$source_app" 2>/dev/null || true
-  wait "$source_app" 2>/dev/null || true
+  stop "$source_app"
   source_app=
 }
 # What the box holds, once a 7 is typed at its end: an empty box gives 7.

@@ -22,13 +22,6 @@ source "$(dirname "$0")/../desktop.sh"
 
 workdir=$(mktemp -d)
 chmod 700 "$workdir"
-stop() {  # pid: asked to end, then killed after 5 s; its end not reported
-  [ -n "$1" ] || return 0
-  kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
 # Ends what was started for one window manager, last started first.
 stop_session() {
   stop "${app:-}"
@@ -40,14 +33,6 @@ stop_session() {
   app= marker= wm= settings= bus= xvfb=
 }
 trap 'stop_session; rm -rf "$workdir"' EXIT
-
-wait_for() {  # command, seconds
-  local deadline=$((SECONDS + $2))
-  until eval "$1"; do
-    [ $SECONDS -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
 
 # The client area's place and size and whether it is mapped, as xwininfo
 # tells them; the window's states beside the focus and the marker's.
