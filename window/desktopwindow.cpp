@@ -35,7 +35,6 @@ public:
     explicit FixedSizeGuard(QWidget* window)
         : QObject(window),
           window_(window),
-          size_(window->size()),
           place_(window->geometry().topLeft()),
           wayland_(onWayland()) {
         if (wayland_) {
@@ -44,7 +43,7 @@ public:
             // own. Qt never grows a window past its maximum, so the maximum
             // is lifted and the size kept here instead; the minimum still
             // stops shrinking.
-            window->setMinimumSize(size_);
+            window->setMinimumSize(window->size());
             window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         }
         settle_.setSingleShot(true);
@@ -118,14 +117,18 @@ private:
         window_->show();
     }
 
+    // The window's own size, fixed as its minimum (and on X11 its maximum):
+    // whatever size the window gives itself is followed.
+    QSize ownSize() const { return window_->minimumSize(); }
+
     bool sizedNow() const {
         const QWindow* handle = window_->windowHandle();
         return handle != nullptr && (handle->windowStates() & sizedByDesktop);
     }
 
     void restoreSize() {
-        if (sizedNow() || window_->size() == size_) return;
-        window_->resize(size_);
+        if (sizedNow() || window_->size() == ownSize()) return;
+        window_->resize(ownSize());
     }
 
     // Once a window manager's burst is over: back to the normal state, then
@@ -135,9 +138,9 @@ private:
     void putBack() {
         const QWindow* handle = window_->windowHandle();
         if (handle == nullptr || (handle->windowStates() & Qt::WindowMinimized)) return;
-        const QRect own(place_, size_);
+        const QRect own(place_, ownSize());
         const bool sized = sizedNow();
-        if (!sized && window_->size() == size_ && (!returning_ || window_->geometry() == own)) {
+        if (!sized && window_->size() == ownSize() && (!returning_ || window_->geometry() == own)) {
             // Where it stands now is its place.
             returning_ = false;
             tries_ = 0;
@@ -155,7 +158,6 @@ private:
     }
 
     QWidget* window_;
-    QSize size_;
     QPoint place_;
     bool wayland_;
     bool watching_ = false;

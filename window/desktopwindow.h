@@ -5,7 +5,7 @@ class QWidget;
 // What the desktops need of the program's one fixed-size window, on every
 // platform; call it once the window has its place, size and controls.
 //
-// The window keeps the size it was built with, in its normal state, at its
+// The window keeps its fixed size (its minimum), in its normal state, at its
 // place: not every desktop honours a fixed size. Some X11 window managers
 // (IceWM, Fluxbox) resize the window on a request from a pager or script and
 // make it full screen on their own keys, others (KWin, xfwm4) obey a script's
