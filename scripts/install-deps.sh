@@ -35,6 +35,9 @@ packages=(
   libxdamage-dev dbus-daemon
   # The Wayland test: weston with its Xwayland, and Qt's Wayland platform.
   weston xwayland qt6-wayland
+  # The window-manager test: three X11 window managers that do not all honour
+  # a fixed size, and a pager's requests to them.
+  icewm fluxbox xfwm4 wmctrl
   # The format check: the clang-format that .clang-format is written for.
   clang-format-14
   # The qt6ct test: qt6ct's platform theme and colour schemes, and xrdb for

@@ -1,5 +1,5 @@
-# Sourced by the desktop tests: a tally of checks, and an X server of the
-# test's own.
+# Sourced by the desktop tests: a tally of checks, an X server of the test's
+# own, waiting, ending processes, and reading a box.
 
 passes=0
 failures=0
@@ -27,6 +27,25 @@ finish() {
   [ "$failures" -eq 0 ]
 }
 
+# Waits up to $2 seconds for a command to succeed.
+wait_for() {  # command, seconds
+  local deadline=$((SECONDS + $2))
+  until eval "$1"; do
+    [ $SECONDS -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# Ends a process of the test's: asked to end, then killed after 5 s; its end
+# is not reported.
+stop() {  # pid, or nothing
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 # Starts an Xvfb of the test's own, on a display it picks itself, keeping its
 # output in FOLDER; sets xvfb to its process and display to ":N". -noreset:
 # by default the server resets whenever its last client leaves, and a client
@@ -40,4 +59,40 @@ start_xvfb() {  # folder [screen geometry]
   for _ in $(seq 200); do [ -s "$folder/display" ] && break; sleep 0.05; done
   [ -s "$folder/display" ] || give_up "Xvfb did not start: $(cat "$folder/xvfb.log")"
   display=":$(cat "$folder/display")"
+}
+
+# Reads the box that has the focus through the clipboard. The clipboard is
+# first given a fresh marker by a clipboard server of our own (it ends when
+# the program takes the clipboard over; its process is listed in
+# $workdir/clipboard-servers for the test to end), so that only the program's
+# copy can replace it. Runs in a subshell of its own, whose number marks the
+# step.
+read_focused_box() {
+  local mark="clipboard marker $BASHPID" value=""
+  printf '%s' "$mark" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  echo $! >>"$workdir/clipboard-servers"
+  for _ in $(seq 200); do
+    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || true
+    [ "$value" == "$mark" ] && break
+    sleep 0.05
+  done
+  if [ "$value" != "$mark" ]; then
+    printf '(the clipboard did not take the marker within 10 s)'
+    return
+  fi
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  for _ in $(seq 200); do
+    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || value=$mark
+    [ "$value" != "$mark" ] && break
+    sleep 0.05
+  done
+  [ "$value" == "$mark" ] && value="(nothing copied within 10 s)"
+  printf '%s' "$value"
+}
+
+# Ends the clipboard servers that read_focused_box started.
+end_clipboard_servers() {
+  [ -f "$workdir/clipboard-servers" ] || return 0
+  local server
+  while read -r server; do kill "$server" 2>/dev/null || true; done <"$workdir/clipboard-servers"
 }

@@ -145,6 +145,31 @@ void AmountBox::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(event);
 }
 
+// A drop inserts its text where the drag points. Where that would break the
+// typing limit, the drag is refused while it moves, so that the pointer says
+// so: a source program over X11 takes the drag's end from these answers, not
+// from the drop's, and would otherwise delete text that went nowhere.
+bool AmountBox::dropBreaksTheLimit(const QDropEvent& event) {
+    const QString dropped = event.mimeData()->text();
+    if (dropped.isEmpty() || isReadOnly()) return false;
+    const QString before = text();
+    QString after = before;
+    after.insert(cursorPositionAt(event.position().toPoint()), dropped);
+    return !userMayChange(before, after);
+}
+
+// Entering is answered as moving is, as a line edit's own answer is.
+void AmountBox::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void AmountBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (!dropBreaksTheLimit(*event)) {
+        QLineEdit::dragMoveEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+}
+
 void AmountBox::dropEvent(QDropEvent* event) {
     const QString before = text();
     QLineEdit::dropEvent(event);

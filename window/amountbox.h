@@ -37,12 +37,15 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     class TypingLimit;
 
+    bool dropBreaksTheLimit(const QDropEvent& event);
     void textHasChanged(const QString& text);
     void forgetHistory();
 

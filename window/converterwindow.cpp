@@ -14,9 +14,9 @@
 #include "accessibility.h"
 #include "amountbox.h"
 #include "colours.h"
+#include "desktopwindow.h"
 #include "images.h"
 #include "picturebox.h"
-#include "waylandwindow.h"
 
 namespace {
 
@@ -281,7 +281,7 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
         setTabOrder(focusOrder[i], focusOrder[i + 1]);
     setTabOrder(focusOrder.back(), focusOrder.front());
     focusOrder.front()->setFocus();
-    adaptToWayland(this);
+    adaptToDesktop(this);
 }
 
 AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const {

@@ -15,9 +15,7 @@ workdir=$(mktemp -d)
 cleanup() {
   set +e  # the processes to end may have ended already
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  if [ -f "$workdir/clipboard-servers" ]; then
-    while read -r server; do kill "$server" 2>/dev/null; done <"$workdir/clipboard-servers"
-  fi
+  end_clipboard_servers
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$workdir"
@@ -91,33 +89,6 @@ check "icon: its pixels are those of $(basename "$icon_xpm")" "all 1024 equal" \
     NR > 2 && $1 != $2 && !shown { p = NR - 3; printf "pixel %d,%d is %s, not %s; ", p % 32, int(p / 32), $2, $1; shown = 1 }
     NR > 2 && $1 == $2 { equal++ }
     END { printf "all %d equal", equal }')"
-
-# Reads the box that has the focus through the clipboard. The clipboard is
-# first given a fresh marker by a clipboard server of our own (it ends when
-# the program takes the clipboard over), so that only the program's copy can
-# replace it. Runs in a subshell of its own, whose number marks the step.
-read_focused_box() {
-  local mark="end-to-end marker $BASHPID" value=""
-  printf '%s' "$mark" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-  echo $! >>"$workdir/clipboard-servers"
-  for _ in $(seq 200); do
-    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || true
-    [ "$value" == "$mark" ] && break
-    sleep 0.05
-  done
-  if [ "$value" != "$mark" ]; then
-    printf '(the clipboard did not take the marker within 10 s)'
-    return
-  fi
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  for _ in $(seq 200); do
-    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || value=$mark
-    [ "$value" != "$mark" ] && break
-    sleep 0.05
-  done
-  [ "$value" == "$mark" ] && value="(nothing copied within 10 s)"
-  printf '%s' "$value"
-}
 
 xdotool windowfocus --sync "$window"
 check "Text1 has the focus at start and holds its initial text" "2.20371" "$(read_focused_box)"

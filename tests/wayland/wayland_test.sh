@@ -20,12 +20,6 @@ source "$(dirname "$0")/../desktop.sh"
 
 workdir=$(mktemp -d)
 chmod 700 "$workdir"
-stop() {  # pid: asked to end, then killed after 5 s
-  [ -n "$1" ] || return 0
-  kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-  kill -9 "$1" 2>/dev/null || true
-}
 cleanup() {
   stop "${app:-}"
   stop "${weston:-}"
@@ -34,15 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $2 seconds for a command to succeed.
-wait_for() {  # command, seconds
-  local deadline=$((SECONDS + $2))
-  until eval "$1"; do
-    [ $SECONDS -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
-# The same for a step the rest depends on: the test ends there if it fails.
+# wait_for for a step the rest depends on: the test ends there if it fails.
 must() {  # description, command, seconds
   wait_for "$2" "$3" && return 0
   give_up "$1"

@@ -67,21 +67,30 @@ private:
         });
     }
 
-    // Drops a text at the box's right end, dragged with the given actions
-    // offered; the drop event as the box answered it.
-    struct DropAnswer {
+    // Drags a text into the box and drops it at the box's right end, with
+    // the given actions offered; how the box answered the drag's entering,
+    // its moving and the drop.
+    struct Answer {
         bool accepted;
-        Qt::DropAction action;
+        Qt::DropAction action, proposed;
     };
-    DropAnswer dropOnBox(const QString& text, Qt::DropActions offered) {
+    struct DropAnswers {
+        Answer enter, move, drop;
+    };
+    DropAnswers dropOnBox(const QString& text, Qt::DropActions offered) {
         QMimeData mime;
         mime.setText(text);
         const QPoint at(box_->width() - 2, box_->height() / 2);
-        QDragEnterEvent enter(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(1, box_->height() / 2), offered, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(box_, &enter);
+        QDragMoveEvent move(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box_, &move);
         QDropEvent drop(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box_, &drop);
-        return {drop.isAccepted(), drop.dropAction()};
+        return {{enter.isAccepted(), enter.dropAction(), enter.proposedAction()},
+                {move.isAccepted(), move.dropAction(), move.proposedAction()},
+                {drop.isAccepted(), drop.dropAction(), drop.proposedAction()}};
     }
 
     bool middleClickPaste(const QString& text) {
@@ -321,20 +330,30 @@ private slots:
                               << "345" << true;
         QTest::newRow("19 characters into an empty box") << ""
                                                          << "1234567890123456789" << false;
+        QTest::newRow("up to the limit") << "1234567890"
+                                         << "abcdefgh" << true;
         QTest::newRow("one too many") << "1234567890"
                                       << "abcdefghi" << false;
         QTest::newRow("into a long program text") << longText << "5" << false;
     }
+    // Over X11 a source program takes the drag's end from the last answer to
+    // its moving, not from the drop: the box refuses while the drag moves
+    // wherever the drop would be refused.
     void aDropAnswersTheActionItTook() {
         QFETCH(QString, before);
         QFETCH(QString, dropped);
         QFETCH(bool, taken);
         box_->replaceText(before);
         // Dragged from another program, which deletes its text on a move.
-        const DropAnswer answer = dropOnBox(dropped, Qt::MoveAction);
+        const DropAnswers answers = dropOnBox(dropped, Qt::CopyAction | Qt::MoveAction);
         QCOMPARE(box_->text(), taken ? before + dropped : before);
-        QCOMPARE(answer.accepted, taken);
-        QCOMPARE(answer.action, taken ? Qt::MoveAction : Qt::IgnoreAction);
+        const std::pair<const char*, Answer> steps[] = {
+            {"entering", answers.enter}, {"moving", answers.move}, {"the drop", answers.drop}};
+        for (const auto& [step, answer] : steps) {
+            QVERIFY2(answer.accepted == taken, step);
+            // A refusal's action means nothing: Qt tells the source none.
+            if (taken) QVERIFY2(answer.action == answer.proposed, step);
+        }
     }
 
     void aProgramWriteShowsTheBeginning() {

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Runs the real program under real X11 window managers, each in its default
+# settings on an Xvfb of its own, and asks each for what a fixed-size window
+# should not get: resizes from a pager or script (wmctrl -e) from either
+# corner, full screen and maximised (wmctrl -b), and the window manager's own
+# keys for them. After each request the window must be back in its normal
+# state, its client area at its own size and place, as the end-to-end test
+# measures them.
+#
+# Each request is followed by a marker that the window manager handles after
+# it (the "above" state of a small window of the test's own, away from the
+# program's, toggled), so that a request is known to have been handled
+# before the window is looked at; the window must then hold its
+# normal state, size and place for a while. Nothing waits a fixed time.
+# Usage: window_managers_test.sh PROGRAM [WINDOW-MANAGER...]
+set -euo pipefail
+program=$1
+shift
+wms=("$@")
+[ ${#wms[@]} -gt 0 ] || wms=(icewm fluxbox xfwm4)
+source "$(dirname "$0")/../desktop.sh"
+
+workdir=$(mktemp -d)
+chmod 700 "$workdir"
+# Ends what was started for one window manager, last started first.
+stop_session() {
+  stop "${app:-}"
+  stop "${marker:-}"
+  stop "${wm:-}"
+  stop "${settings:-}"
+  stop "${bus:-}"
+  stop "${xvfb:-}"
+  app= marker= wm= settings= bus= xvfb=
+}
+trap 'stop_session; rm -rf "$workdir"' EXIT
+
+# The client area's place and size and whether it is mapped, as xwininfo
+# tells them; the window's states beside the focus and the marker's.
+geometry() {
+  timeout 10 xwininfo -id "$window" 2>/dev/null | awk '/Absolute upper-left X/{x=$4}
+    /Absolute upper-left Y/{y=$4} /^ *Width:/{w=$2} /^ *Height:/{h=$2} /Map State:/{m=$3}
+    END{print x, y, w, h, m}'
+}
+states() {
+  timeout 10 xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -oE '_NET_WM_STATE_[A-Z_]+' |
+    grep -vxE '_NET_WM_STATE_(FOCUSED|ABOVE)' | sed 's/_NET_WM_STATE_//' | sort | tr '\n' ' ' || true
+}
+looks() { echo "$(geometry) / states: $(states)"; }
+# Holds the given looks (by default any) for 0.5 s on end, within 20 s;
+# settled is then what it held.
+settles() {  # [looks]
+  local deadline=$((SECONDS + 20)) held=0 now
+  settled=
+  while [ $SECONDS -lt "$deadline" ]; do
+    now=$(looks)
+    if [ "$now" == "$settled" ] && [ -z "${1:-}" ] || [ "$now" == "${1:-}" ]; then
+      held=$((held + 1))
+      [ $held -ge 5 ] && return 0
+    else
+      held=0
+    fi
+    settled=$now
+    sleep 0.1
+  done
+  return 1
+}
+settles_normal() { settles "$normal"; }
+above() { timeout 10 xprop -id "$marker_window" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_ABOVE || true; }
+# Toggles the marker and waits up to 20 s for the window manager to have
+# handled it, and with it every request sent before.
+handled() {
+  local before
+  before=$(above)
+  wmctrl -i -r "$marker_window" -b toggle,above
+  wait_for '[ "$(above)" != "$before" ]' 20
+}
+
+# How each window manager is started, its settings in a home of its own.
+start_wm() {  # name, folder
+  local name=$1 folder=$2
+  case $name in
+  xfwm4)
+    # xfwm4 reads its settings (its keys among them) from xfconf, over a
+    # session bus: one of its own, which starts xfconf's daemon.
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$folder/bus" \
+      >"$folder/bus.log" 2>&1 &
+    bus=$!
+    wait_for '[ -S "$folder/bus" ]' 20 || give_up "xfwm4: the session bus did not start"
+    (cd "$folder" && DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/bus" exec xfwm4 --compositor=off \
+      >"$folder/wm.log" 2>&1) &
+    ;;
+  fluxbox)
+    # Its default style has it start a wallpaper setter, which outlives it
+    # and, without an image viewer, opens a message window of its own: the
+    # style's background is left alone, the rest of its defaults apply.
+    mkdir -p "$HOME/.fluxbox"
+    echo 'background: none' >"$HOME/.fluxbox/overlay"
+    (cd "$folder" && exec fluxbox >"$folder/wm.log" 2>&1) &
+    ;;
+  *) (cd "$folder" && exec "$name" >"$folder/wm.log" 2>&1) & ;;
+  esac
+  wm=$!
+  wait_for 'timeout 5 wmctrl -m >/dev/null 2>&1 || ! kill -0 $wm 2>/dev/null' 30 || true
+  kill -0 "$wm" 2>/dev/null && timeout 5 wmctrl -m >/dev/null 2>&1 ||
+    give_up "$name did not start: $(tail -n 5 "$folder/wm.log")"
+  if [ "$name" == xfwm4 ]; then
+    wait_for 'settings=$(DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/bus" timeout 5 dbus-send \
+      --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID string:org.xfce.Xfconf 2>/dev/null |
+      awk "/uint32/{print \$2}") && [ -n "$settings" ]' 20 || true
+  fi
+}
+
+# Starts the program and waits for its window to settle; normal is then how
+# it looks in its normal state, at the size it was built with (as it asks
+# for it) and at its place.
+start_program() {
+  "$program" &
+  app=$!
+  window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app" --name '^Koersdraaier ver\. 2\.1$' |
+    head -n 1) || true
+  [ -n "$window" ] || give_up "$name: the window did not appear within 20 s"
+  expected_size=$(timeout 10 xprop -id "$window" WM_NORMAL_HINTS |
+    sed -nE 's/.*program specified maximum size: ([0-9]+) by ([0-9]+).*/\1 \2/p')
+  normal="88 45 $expected_size IsViewable / states: "
+  settles_normal || true
+}
+
+# Every window manager gets every request; each key is sent to the window
+# with the focus, the program's.
+# request | what is sent
+requests=$(
+  cat <<'TABLE'
+resized from the bottom-right (wmctrl -e)|wmctrl -i -r $window -e 0,-1,-1,500,500
+resized from the top-left (wmctrl -e, south-east gravity)|wmctrl -i -r $window -e 9,-1,-1,500,500
+shrunk (wmctrl -e)|wmctrl -i -r $window -e 0,-1,-1,200,150
+resized by another program (xdotool windowsize)|xdotool windowsize $window 450 300
+full screen (wmctrl -b)|wmctrl -i -r $window -b add,fullscreen
+maximised (wmctrl -b)|wmctrl -i -r $window -b add,maximized_vert,maximized_horz
+the full-screen key Alt+F11|xdotool windowactivate --sync $window key alt+F11
+the maximise key Alt+F10|xdotool windowactivate --sync $window key alt+F10
+TABLE
+)
+
+export LC_ALL=C
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR DBUS_SESSION_BUS_ADDRESS
+for name in "${wms[@]}"; do
+  folder=$workdir/$name
+  mkdir -p "$folder/home"
+  export HOME=$folder/home XDG_CONFIG_HOME=$folder/home/.config XDG_CACHE_HOME=$folder/home/.cache \
+    XDG_DATA_HOME=$folder/home/.local/share XDG_RUNTIME_DIR=$folder
+  start_xvfb "$folder" 1024x768x24
+  export DISPLAY=$display
+  start_wm "$name" "$folder"
+  xmessage -geometry +800+600 -title koers-marker marker &
+  marker=$!
+  marker_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^koers-marker$' | head -n 1) ||
+    give_up "$name: the marker window did not appear within 20 s"
+
+  start_program
+  check "$name: the window opens at 88, 45 in its normal state" "$normal" "$(looks)"
+
+  while IFS='|' read -r request command; do
+    # Each request starts from a window in its normal state: one that a
+    # request left otherwise is started afresh.
+    if [ "$(looks)" != "$normal" ]; then
+      stop "$app"
+      start_program
+    fi
+    eval "$command" >/dev/null 2>&1 || true
+    if ! handled; then
+      check "$name, $request: the window manager handled it" handled "not within 20 s"
+      continue
+    fi
+    settles_normal || true
+    check "$name, $request: back in its normal state, size and place" "$normal" "$(looks)"
+    kill -0 "$app" 2>/dev/null || give_up "$name, $request: the program ended"
+  done <<<"$requests"
+
+  # A move at the window's own size is the user's: the window stays there,
+  # and comes back there from full screen. (Fluxbox answers a wmctrl move
+  # with a taller window: a program's move is asked for instead.)
+  if [ "$(looks)" != "$normal" ]; then
+    stop "$app"
+    start_program
+  fi
+  xdotool windowmove "$window" 300 200
+  handled && settles || true
+  moved=$settled
+  check "$name, moved: it stays where it was moved, at its size" "moved, $expected_size IsViewable" \
+    "$(awk '{print ($1 " " $2 == "88 45" ? "not moved" : "moved") ",", $3, $4, $5}' <<<"$moved")"
+  wmctrl -i -r "$window" -b add,fullscreen
+  handled && settles "$moved" || true
+  check "$name, moved, then full screen: back where it was moved" "$moved" "$(looks)"
+  stop_session
+done
+
+finish
