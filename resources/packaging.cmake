@@ -4,6 +4,12 @@
 # takes its settings.
 include(GNUInstallDirs)
 
+set(koers_vendor "Het Koersdraaier-team")
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/packaging.cmake)
+  return()
+endif()
+
 set(koers_contact "Het Koersdraaier-team <koersdraaier@example.org>")
 set(koers_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 set(koers_gzip_dir ${CMAKE_BINARY_DIR}/packaging)
@@ -35,9 +41,9 @@ install(FILES ${koers_packaging_dir}/org.example.koersdraaier.metainfo.xml
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME koersdraaier)
-set(CPACK_PACKAGE_VENDOR "Het Koersdraaier-team")
+set(CPACK_PACKAGE_VENDOR "${koers_vendor}")
 set(CPACK_PACKAGE_CONTACT "${koers_contact}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Rekent bedragen om tussen de euro en de munten met een vaste koers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 Koersdraaier is een kleine rekenmachine voor het bureaublad tussen de euro
 en de elf munten waarvan de koers tegenover de euro bij zijn invoering is

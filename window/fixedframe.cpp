@@ -63,6 +63,11 @@ void declareFixedFrame(QWidget& window) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, windowId, atom->atom, atom->atom, 32,
                         fieldCount, hints);
     xcb_flush(connection);
+#elif defined(Q_OS_WIN)
+    // Windows draws a sizing border round every titled window unless it is
+    // told that the window is a fixed-size one: a single frame, close only.
+    if (window.minimumSize() == window.maximumSize())
+        window.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 #else
     Q_UNUSED(window);
 #endif
