@@ -163,8 +163,9 @@ make_wine_prefix() {
   rm -rf "${wine_prefix%/prefix}"
   mkdir -p "${wine_prefix%/prefix}"
   local started=$SECONDS
-  # No Mono or Gecko to offer for download: the program needs neither.
-  WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
+  # No Mono or Gecko to offer for download: the program needs neither. No
+  # menu entries or file types of the host written (winemenubuilder).
+  WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY= \
     wineboot -i >"${wine_prefix%/prefix}/wineboot.log" 2>&1
   WINEPREFIX=$wine_prefix wineserver -w
   touch "${wine_prefix%/prefix}/complete"
@@ -178,7 +179,7 @@ if [ "$mode" == --test ]; then
   fi
 fi
 
-cmake --preset windows -G Ninja -DKOERS_WINDOWS_PREFIX="$qt_prefix;$gtest_prefix" \
+cmake --preset windows --fresh -G Ninja -DKOERS_WINDOWS_PREFIX="$qt_prefix;$gtest_prefix" \
   -DKOERS_HOST_TOOLS_DIR="$source_dir/$host/resources" \
   -DKOERS_HOST_CLOSE_HELPER="$source_dir/$host/tests/window/wm_delete_window" \
   -DKOERS_WINE_PREFIX="$wine_prefix" -DKOERS_WERROR="${KOERS_WERROR:-OFF}" >/dev/null
@@ -210,6 +211,10 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb "$workdir"
 cp -a "$wine_prefix" "$workdir/prefix"
-DISPLAY=$display WINEPREFIX=$workdir/prefix WINEDEBUG=-all wineserver -p
-DISPLAY=$display WINEPREFIX=$workdir/prefix WINEDEBUG=-all ctest --preset windows -j"$jobs"
+export DISPLAY=$display WINEPREFIX=$workdir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+wineserver -p
+# Wine's own services start with the first program and keep the output they
+# were given open: started here, they hold no test's output open after it.
+wine cmd /c exit </dev/null >/dev/null 2>&1
+ctest --preset windows -j"$jobs"
 elapsed "tests under Wine passed"

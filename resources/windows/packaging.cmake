@@ -44,7 +44,9 @@ set(CPACK_NSIS_MUI_ICON ${koers_ico})
 set(CPACK_NSIS_MUI_UNIICON ${koers_ico})
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# The installer keeps its folder under Software\<vendor>; the uninstaller
-# removes that key, and the vendor's key too once it is empty.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey /ifempty SHCTX \"Software\\\\${koers_vendor}\"")
+# The installer keeps its folder under Software\<vendor>\Koersdraaier; the
+# uninstaller removes that key, and the vendor's key too once it is empty.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegKey SHCTX 'Software\\\\${koers_vendor}\\\\Koersdraaier'
+  DeleteRegKey /ifempty SHCTX 'Software\\\\${koers_vendor}'")
 include(CPack)

@@ -30,7 +30,8 @@ cleanup() {
 trap cleanup EXIT
 started=$(date +%s%N)
 cp -a "$prefix_template" "$workdir/prefix"
-export WINEPREFIX=$workdir/prefix WINEDEBUG=-all
+# No menu entries of the host written for what Wine sees installed.
+export WINEPREFIX=$workdir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 echo "figure: Wine prefix copied in $((($(date +%s%N) - started) / 1000000)) ms"
 start_xvfb "$workdir"
 export DISPLAY=$display
@@ -42,8 +43,16 @@ start_program() {  # locale
   started=$(date +%s%N)
   LC_ALL=$1 wine "$program" >"$workdir/program.log" 2>&1 &
   app=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Koersdraaier ver\. 2\.1$' |
-    head -n 1) || true
+  # Polled without --sync: a window of the program before may vanish while
+  # xdotool looks at it, which ends a waiting xdotool with an X error.
+  window=""
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Koersdraaier ver\. 2\.1$' 2>/dev/null |
+      head -n 1) || true
+    [ -n "$window" ] && break
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -n "$window" ] || give_up "the window did not appear within 60 s: $(cat "$workdir/program.log")"
   echo "figure: window shown $((($(date +%s%N) - started) / 1000000)) ms after wine was started ($1)"
 }

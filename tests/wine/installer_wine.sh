@@ -19,7 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -a "$prefix_template" "$workdir/prefix"
-export WINEPREFIX=$workdir/prefix WINEDEBUG=-all
+# No menu entries of the host written for the shortcuts (winemenubuilder).
+export WINEPREFIX=$workdir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 unset DISPLAY WAYLAND_DISPLAY
 drive_c=$WINEPREFIX/drive_c
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Koersdraaier'
