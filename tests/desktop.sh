@@ -1,5 +1,5 @@
-# Sourced by the desktop tests: a tally of checks, and an X server of the
-# test's own.
+# Sourced by the desktop tests: a tally of checks, an X server of the
+# test's own, and the reading of a box through the clipboard.
 
 passes=0
 failures=0
@@ -40,4 +40,46 @@ start_xvfb() {  # folder [screen geometry]
   for _ in $(seq 200); do [ -s "$folder/display" ] && break; sleep 0.05; done
   [ -s "$folder/display" ] || give_up "Xvfb did not start: $(cat "$folder/xvfb.log")"
   display=":$(cat "$folder/display")"
+}
+
+# The names of the bits set in a value, and any bits beyond them in hex.
+bit_names() {  # value, names of bit 0, 1, ...
+  local value=$1 names=() bit=1
+  shift
+  for name in "$@"; do
+    if ((value & bit)); then names+=("$name"); fi
+    value=$((value & ~bit))
+    bit=$((bit << 1))
+  done
+  ((value == 0)) || names+=("$(printf 'unknown-0x%x' "$value")")
+  echo "${names[*]}"
+}
+
+# Reads the box that has the focus through the clipboard. The clipboard is
+# first given a fresh marker by a clipboard server of our own (it ends when
+# the program takes the clipboard over), so that only the program's copy can
+# replace it. Runs in a subshell of its own, whose number marks the step.
+# Each clipboard server's process goes into $workdir/clipboard-servers, for
+# the caller's clean-up. A Windows program's copy may end its lines with CR.
+read_focused_box() {
+  local mark="end-to-end marker $BASHPID" value=""
+  printf '%s' "$mark" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  echo $! >>"$workdir/clipboard-servers"
+  for _ in $(seq 200); do
+    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || true
+    [ "$value" == "$mark" ] && break
+    sleep 0.05
+  done
+  if [ "$value" != "$mark" ]; then
+    printf '(the clipboard did not take the marker within 10 s)'
+    return
+  fi
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  for _ in $(seq 200); do
+    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || value=$mark
+    [ "$value" != "$mark" ] && break
+    sleep 0.05
+  done
+  [ "$value" == "$mark" ] && value="(nothing copied within 10 s)"
+  printf '%s' "$value"
 }

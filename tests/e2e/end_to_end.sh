@@ -55,17 +55,6 @@ check "mapped at 88, 45, 364 by 420" "88 45 364 420 IsViewable" \
 # The Motif hints, field by field: which functions the window manager may
 # offer and which decorations it may draw. Move and close only; a title with
 # its system menu in a thin border; no minimise, maximise or resize.
-bit_names() {  # value, names of bit 0, 1, ...
-  local value=$1 names=() bit=1
-  shift
-  for name in "$@"; do
-    if ((value & bit)); then names+=("$name"); fi
-    value=$((value & ~bit))
-    bit=$((bit << 1))
-  done
-  ((value == 0)) || names+=("$(printf 'unknown-0x%x' "$value")")
-  echo "${names[*]}"
-}
 motif=$(xprop -notype -id "$window" _MOTIF_WM_HINTS)
 fields=()
 if [[ $motif =~ ^_MOTIF_WM_HINTS\ =\ (0x[0-9a-f]+(,\ 0x[0-9a-f]+)*)$ ]]; then
@@ -91,33 +80,6 @@ check "icon: its pixels are those of $(basename "$icon_xpm")" "all 1024 equal" \
     NR > 2 && $1 != $2 && !shown { p = NR - 3; printf "pixel %d,%d is %s, not %s; ", p % 32, int(p / 32), $2, $1; shown = 1 }
     NR > 2 && $1 == $2 { equal++ }
     END { printf "all %d equal", equal }')"
-
-# Reads the box that has the focus through the clipboard. The clipboard is
-# first given a fresh marker by a clipboard server of our own (it ends when
-# the program takes the clipboard over), so that only the program's copy can
-# replace it. Runs in a subshell of its own, whose number marks the step.
-read_focused_box() {
-  local mark="end-to-end marker $BASHPID" value=""
-  printf '%s' "$mark" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-  echo $! >>"$workdir/clipboard-servers"
-  for _ in $(seq 200); do
-    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || true
-    [ "$value" == "$mark" ] && break
-    sleep 0.05
-  done
-  if [ "$value" != "$mark" ]; then
-    printf '(the clipboard did not take the marker within 10 s)'
-    return
-  fi
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  for _ in $(seq 200); do
-    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || value=$mark
-    [ "$value" != "$mark" ] && break
-    sleep 0.05
-  done
-  [ "$value" == "$mark" ] && value="(nothing copied within 10 s)"
-  printf '%s' "$value"
-}
 
 xdotool windowfocus --sync "$window"
 check "Text1 has the focus at start and holds its initial text" "2.20371" "$(read_focused_box)"

@@ -73,32 +73,6 @@ close_program() {
   check "closing the window ends the program with status 0" 0 "$status"
 }
 
-# Reads the box that has the focus through the clipboard, which Wine shares
-# with the X server. The clipboard is first given a fresh marker by a
-# clipboard server of our own, so that only the program's copy can replace it.
-read_focused_box() {
-  local mark="end-to-end marker $BASHPID $RANDOM" value=""
-  printf '%s' "$mark" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-  echo $! >>"$workdir/clipboard-servers"
-  for _ in $(seq 200); do
-    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || true
-    [ "$value" == "$mark" ] && break
-    sleep 0.05
-  done
-  if [ "$value" != "$mark" ]; then
-    printf '(the clipboard did not take the marker within 10 s)'
-    return
-  fi
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  for _ in $(seq 200); do
-    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || value=$mark
-    [ "$value" != "$mark" ] && break
-    sleep 0.05
-  done
-  [ "$value" == "$mark" ] && value="(nothing copied within 10 s)"
-  printf '%s' "$value"
-}
-
 # Types 100 and Return into the mark box; the euro and lira boxes follow.
 convert_hundred_marks() {  # expected euro, expected lira, what the setting is
   xdotool windowfocus --sync "$window"
@@ -128,17 +102,6 @@ check "size hints: fixed at 364 by 420" "364x420 364x420" \
 
 # What Wine tells a window manager the frame may do, from the window's
 # Windows styles: move and close only, no resizing, no minimise or maximise.
-bit_names() {  # value, names of bit 0, 1, ...
-  local value=$1 names=() bit=1
-  shift
-  for name in "$@"; do
-    if ((value & bit)); then names+=("$name"); fi
-    value=$((value & ~bit))
-    bit=$((bit << 1))
-  done
-  ((value == 0)) || names+=("$(printf 'unknown-0x%x' "$value")")
-  echo "${names[*]}"
-}
 motif=$(xprop -notype -id "$window" _MOTIF_WM_HINTS)
 fields=()
 if [[ $motif =~ ^_MOTIF_WM_HINTS\ =\ (0x[0-9a-f]+(,\ 0x[0-9a-f]+)*)$ ]]; then
