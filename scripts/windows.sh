@@ -49,12 +49,14 @@ qt_options=(
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   # Core, Gui, Widgets and Test with the windows platform plugin (and the
-  # offscreen one for the tests); no OpenGL. Debian's source lacks the
+  # minimal one for the tests); no OpenGL. Debian's source lacks the
   # tablet header (wintab.h), so tablet events stay out.
   -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF
-  -DFEATURE_glib=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+  -DFEATURE_glib=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  # No Direct2D platform plugin (a second build of the windows one).
+  -DFEATURE_direct2d1_1=OFF
   -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF
@@ -67,6 +69,59 @@ qt_hash=$(
   } | sha256sum | cut -c1-12
 )
 qt_prefix=$cache/qt-${qt_version}-${qt_hash}
+
+# A Wine prefix for the tests, made once (wineboot takes a while) and copied.
+wine_version=$(dpkg-query -W -f='${Version}' wine64)
+wine_prefix=$cache/wine-${wine_version}/prefix
+make_wine_prefix() {
+  rm -rf "${wine_prefix%/prefix}"
+  mkdir -p "${wine_prefix%/prefix}"
+  local started=$SECONDS
+  # No Mono or Gecko to offer for download: the program needs neither. No
+  # menu entries or file types of the host written (winemenubuilder).
+  WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY= \
+    wineboot -i >"${wine_prefix%/prefix}/wineboot.log" 2>&1
+  WINEPREFIX=$wine_prefix wineserver -w
+  touch "${wine_prefix%/prefix}/complete"
+  figure "Wine prefix made (wineboot)" "$((SECONDS - started)) s"
+}
+# Made beside Qt's build, which keeps the processors busy while wineboot
+# mostly waits.
+wine_job=""
+if [ "$mode" == --test ]; then
+  if [ -f "${wine_prefix%/prefix}/complete" ]; then
+    figure "Wine prefix (cached)" "$wine_prefix"
+  else
+    make_wine_prefix &
+    wine_job=$!
+  fi
+fi
+
+# GoogleTest for the core's tests, from Debian's source of it.
+gtest_version=$(dpkg-query -W -f='${Version}' googletest)
+gtest_hash=$({ cat "$toolchain"; x86_64-w64-mingw32-g++-posix --version | head -n 1; } | sha256sum | cut -c1-12)
+gtest_prefix=$cache/googletest-${gtest_version}-${gtest_hash}
+build_gtest() {
+  rm -rf "$gtest_prefix"
+  work=$(mktemp -d "$cache/googletest-build.XXXXXX")
+  cmake -S /usr/src/googletest -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF \
+    -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
+  cmake --build "$work" -j4 >>"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
+  cmake --install "$work" >/dev/null
+  rm -rf "$work" "$work.log"
+  touch "$gtest_prefix/complete"
+  elapsed "GoogleTest built for Windows"
+}
+
+# Built beside Qt: a small build on a few processors.
+gtest_job=""
+if [ -f "$gtest_prefix/complete" ]; then
+  figure "GoogleTest (cached)" "$gtest_prefix"
+else
+  build_gtest &
+  gtest_job=$!
+fi
 
 # Fetches qt6-base's source with a private apt configuration whose deb-src
 # entries are those of the machine's deb entries: the machine's own apt
@@ -129,25 +184,6 @@ else
   build_qt
 fi
 
-# GoogleTest for the core's tests, from Debian's source of it.
-gtest_version=$(dpkg-query -W -f='${Version}' googletest)
-gtest_hash=$({ cat "$toolchain"; x86_64-w64-mingw32-g++-posix --version | head -n 1; } | sha256sum | cut -c1-12)
-gtest_prefix=$cache/googletest-${gtest_version}-${gtest_hash}
-if [ -f "$gtest_prefix/complete" ]; then
-  figure "GoogleTest (cached)" "$gtest_prefix"
-else
-  rm -rf "$gtest_prefix"
-  work=$(mktemp -d "$cache/googletest-build.XXXXXX")
-  cmake -S /usr/src/googletest -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF \
-    -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
-  cmake --build "$work" -j"$jobs" >>"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
-  cmake --install "$work" >/dev/null
-  rm -rf "$work" "$work.log"
-  touch "$gtest_prefix/complete"
-  elapsed "GoogleTest built for Windows"
-fi
-
 # The build tools run here: a native build of them first, and of the close
 # helper of the end-to-end test.
 host=build/windows-host
@@ -156,29 +192,8 @@ cmake -S . -B $host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev
 cmake --build $host -j"$jobs" --target xpm_to_png xpm_to_cpp wm_delete_window >/dev/null
 elapsed "build tools built for this machine"
 
-# A Wine prefix for the tests, made once (wineboot takes a while) and copied.
-wine_version=$(dpkg-query -W -f='${Version}' wine64)
-wine_prefix=$cache/wine-${wine_version}/prefix
-make_wine_prefix() {
-  rm -rf "${wine_prefix%/prefix}"
-  mkdir -p "${wine_prefix%/prefix}"
-  local started=$SECONDS
-  # No Mono or Gecko to offer for download: the program needs neither. No
-  # menu entries or file types of the host written (winemenubuilder).
-  WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY= \
-    wineboot -i >"${wine_prefix%/prefix}/wineboot.log" 2>&1
-  WINEPREFIX=$wine_prefix wineserver -w
-  touch "${wine_prefix%/prefix}/complete"
-  figure "Wine prefix made (wineboot)" "$((SECONDS - started)) s"
-}
-if [ "$mode" == --test ]; then
-  if [ -f "${wine_prefix%/prefix}/complete" ]; then
-    figure "Wine prefix (cached)" "$wine_prefix"
-  else
-    make_wine_prefix
-  fi
-fi
-
+[ -z "$gtest_job" ] || wait "$gtest_job"
+[ -z "$wine_job" ] || wait "$wine_job"
 cmake --preset windows --fresh -G Ninja -DKOERS_WINDOWS_PREFIX="$qt_prefix;$gtest_prefix" \
   -DKOERS_HOST_TOOLS_DIR="$source_dir/$host/resources" \
   -DKOERS_HOST_CLOSE_HELPER="$source_dir/$host/tests/window/wm_delete_window" \
@@ -186,7 +201,12 @@ cmake --preset windows --fresh -G Ninja -DKOERS_WINDOWS_PREFIX="$qt_prefix;$gtes
 cmake --build --preset windows -j"$jobs"
 exe=build/windows/window/koersdraaier.exe
 elapsed "program and tests built for Windows"
-(cd build/windows && umask 022 && SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) cpack >/dev/null)
+# The two packages side by side: NSIS's compression runs on one processor.
+export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+(cd build/windows && umask 022 && cpack -G ZIP >zip.log 2>&1) &
+zip_job=$!
+(cd build/windows && umask 022 && cpack -G NSIS >nsis.log 2>&1) || { cat build/windows/nsis.log; exit 1; }
+wait "$zip_job" || { cat build/windows/zip.log; exit 1; }
 figure "koersdraaier.exe" "$(stat -c %s "$exe") bytes"
 figure "imports" "$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }' | sort | tr '\n' ' ')"
 for package in build/windows/koersdraaier-*-windows-x64.{zip,exe}; do

@@ -14,3 +14,6 @@ add_test(NAME installer_wine
          COMMAND bash ${wine}/installer_wine.sh ${CMAKE_BINARY_DIR}/koersdraaier-${PROJECT_VERSION}-windows-x64.exe
                  ${KOERS_WINE_PREFIX})
 set_tests_properties(installer_wine PROPERTIES TIMEOUT 300)
+add_test(NAME windows_icon
+         COMMAND bash ${wine}/icon_check.sh ${CMAKE_BINARY_DIR}/windows/koersdraaier.ico ${KOERS_ICON_PNG}
+                 ${CMAKE_BINARY_DIR}/resources/koersdraaier-48.png ${CMAKE_BINARY_DIR}/resources/koersdraaier-256.png)
