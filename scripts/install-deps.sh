@@ -27,9 +27,9 @@ packages=(
   # The format check: the clang-format that .clang-format is written for.
   clang-format-14
   # The Windows build and its tests under Wine (scripts/windows.sh): the
-  # MinGW-w64 cross compiler, Ninja for Qt's build, Wine with its own fonts,
-  # NSIS, zip, and xwd and ImageMagick for the screenshot of the window.
-  g++-mingw-w64-x86-64-posix ninja-build wine wine64 fonts-wine nsis zip unzip x11-apps imagemagick
+  # MinGW-w64 cross compiler, Ninja for Qt's build, Wine, NSIS, zip, and xwd
+  # and ImageMagick for the screenshot of the window.
+  g++-mingw-w64-x86-64-posix ninja-build wine wine64 nsis zip unzip x11-apps imagemagick
 )
 
 missing=()

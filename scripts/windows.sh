@@ -19,7 +19,7 @@ elapsed() { figure "$1" "$((SECONDS - stage_started)) s"; }
 
 packages=(
   g++-mingw-w64-x86-64-posix ninja-build cmake perl dpkg-dev qt6-base-dev googletest
-  wine wine64 fonts-wine nsis zip unzip
+  wine wine64 nsis zip unzip
   # The tests under Wine: an X server of their own, its tools, a screenshot.
   xvfb xauth xdotool x11-utils x11-apps imagemagick binutils-mingw-w64-x86-64
 )
@@ -209,6 +209,8 @@ zip_job=$!
 wait "$zip_job" || { cat build/windows/zip.log; exit 1; }
 figure "koersdraaier.exe" "$(stat -c %s "$exe") bytes"
 figure "imports" "$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }' | sort | tr '\n' ' ')"
+figure "koersdraaier.exe as packaged (stripped)" \
+  "$(unzip -l build/windows/koersdraaier-*-windows-x64.zip | awk '$4 ~ /koersdraaier.exe$/ { print $1 }') bytes"
 for package in build/windows/koersdraaier-*-windows-x64.{zip,exe}; do
   figure "$(basename "$package")" "$(stat -c %s "$package") bytes"
 done
