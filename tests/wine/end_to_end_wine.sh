@@ -74,8 +74,18 @@ close_program() {
 }
 
 # Types 100 and Return into the mark box; the euro and lira boxes follow.
+# First the top box must hold the focus and its initial text: Wine activates
+# the window a moment after the X server has given it the focus, and keys
+# sent before that go nowhere, so the first reading is tried a few times.
 convert_hundred_marks() {  # expected euro, expected lira, what the setting is
-  xdotool windowfocus --sync "$window"
+  local first=""
+  for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$window"
+    first=$(read_focused_box)
+    [ "$first" == "2.20371" ] && break
+    sleep 0.5
+  done
+  check "$3: Text1 has the focus at start and holds its initial text" "2.20371" "$first"
   xdotool key Tab ctrl+a
   xdotool type --delay 20 "100"
   xdotool key Return
@@ -131,8 +141,6 @@ check "icon: a 32 by 32 image with the pixels of $(basename "$icon_xpm")" "found
       printf "no such image among %d words", m
     }' "$workdir/icon.words")"
 
-xdotool windowfocus --sync "$window"
-check "Text1 has the focus at start and holds its initial text" "2.20371" "$(read_focused_box)"
 convert_hundred_marks "51.13" "98,999.91" "English (United States)"
 xwd -silent -root -display "$display" | convert xwd:- "$(dirname "$program")/wine-window.png"
 echo "screenshot: $(dirname "$program")/wine-window.png"
