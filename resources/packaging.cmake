@@ -6,6 +6,12 @@
 # settings.
 include(GNUInstallDirs)
 
+set(koers_vendor "Het Koersdraaier-team")
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/packaging.cmake)
+  return()
+endif()
+
 set(koers_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 set(koers_debian_dir ${PROJECT_SOURCE_DIR}/debian)
 set(koers_gzip_dir ${CMAKE_BINARY_DIR}/packaging)
@@ -76,7 +82,7 @@ set(CPACK_INSTALL_SCRIPTS ${koers_cpack_debian})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME koersdraaier)
-set(CPACK_PACKAGE_VENDOR "Het Koersdraaier-team")
+set(CPACK_PACKAGE_VENDOR "${koers_vendor}")
 set(CPACK_PACKAGE_CONTACT "${koers_contact}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${koers_summary}")
 set(CPACK_PACKAGE_DESCRIPTION "${koers_description}")

@@ -46,6 +46,10 @@ packages=(
   # The distribution stage: a clean chroot, a package build in it, the
   # install and purge test, the autopkgtests, and the source package's tools.
   mmdebstrap sbuild piuparts autopkgtest uidmap dpkg-dev xz-utils
+  # The Windows build and its tests under Wine (scripts/windows.sh): the
+  # MinGW-w64 cross compiler, Ninja for Qt's build, Wine, NSIS, zip, and xwd
+  # and ImageMagick for the screenshot of the window.
+  g++-mingw-w64-x86-64-posix ninja-build wine wine64 nsis zip unzip x11-apps imagemagick
 )
 
 case "${1:-all}" in

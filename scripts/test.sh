@@ -61,6 +61,12 @@ begin "distribution build in a clean chroot"
 scripts/distro.sh
 finish
 
+# The Windows program, cross-built with a static Qt (cached between runs),
+# and its tests under Wine.
+begin "Windows build and tests under Wine"
+KOERS_WERROR=ON scripts/windows.sh --test
+finish
+
 echo "== time per stage:"
 printf '%s\n' "${times[@]}"
 printf '  %-40s %5d s\n' "all" "$((SECONDS - started))"

@@ -1,5 +1,5 @@
 # Sourced by the desktop tests: a tally of checks, an X server of the test's
-# own, waiting, ending processes, and reading a box.
+# own, waiting, ending processes, naming bits, and reading a box.
 
 passes=0
 failures=0
@@ -61,12 +61,25 @@ start_xvfb() {  # folder [screen geometry]
   display=":$(cat "$folder/display")"
 }
 
+# The names of the bits set in a value, and any bits beyond them in hex.
+bit_names() {  # value, names of bit 0, 1, ...
+  local value=$1 names=() bit=1
+  shift
+  for name in "$@"; do
+    if ((value & bit)); then names+=("$name"); fi
+    value=$((value & ~bit))
+    bit=$((bit << 1))
+  done
+  ((value == 0)) || names+=("$(printf 'unknown-0x%x' "$value")")
+  echo "${names[*]}"
+}
+
 # Reads the box that has the focus through the clipboard. The clipboard is
 # first given a fresh marker by a clipboard server of our own (it ends when
 # the program takes the clipboard over; its process is listed in
 # $workdir/clipboard-servers for the test to end), so that only the program's
 # copy can replace it. Runs in a subshell of its own, whose number marks the
-# step.
+# step. A Windows program's copy may end its lines with CR.
 read_focused_box() {
   local mark="clipboard marker $BASHPID" value=""
   printf '%s' "$mark" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
@@ -82,7 +95,7 @@ read_focused_box() {
   fi
   xdotool key --clearmodifiers ctrl+a ctrl+c
   for _ in $(seq 200); do
-    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || value=$mark
+    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || value=$mark
     [ "$value" != "$mark" ] && break
     sleep 0.05
   done

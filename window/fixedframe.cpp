@@ -63,6 +63,16 @@ void declareFixedFrame(QWidget& window) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, windowId, atom->atom, atom->atom, 32,
                         fieldCount, hints);
     xcb_flush(connection);
+#elif defined(Q_OS_WIN)
+    // Windows draws a sizing border round every titled window unless it is
+    // told that the window is a fixed-size one: a single frame, close only.
+    // Changing the flags moves the window as if its frame had been placed where
+    // its client area was: the place is given again after.
+    if (window.minimumSize() == window.maximumSize()) {
+        const QRect geometry = window.geometry();
+        window.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+        window.setGeometry(geometry);
+    }
 #else
     Q_UNUSED(window);
 #endif

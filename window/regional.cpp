@@ -15,8 +15,11 @@ void useDutchStandardTexts() {
     static bool loaded = false;
     if (std::exchange(loaded, true)) return;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(QLocale::Dutch, QLocale::Netherlands), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // Installed beside Qt on Linux; the Windows program carries its own copy.
+    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    if (translator->load(dutch, "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        translator->load(dutch, "qtbase", "_", ":/translations"))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;

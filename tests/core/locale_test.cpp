@@ -49,7 +49,10 @@ TEST_F(GlobalLocale, OddCppPunctuationChangesNothing) {
 }
 
 TEST_F(GlobalLocale, CLocaleWithADecimalCommaChangesNothing) {
-    const char* const names[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8"};
+    // The names of Linux, then those that the Windows C runtime takes.
+    const char* const names[] = {"de_DE.UTF-8",         "fr_FR.UTF-8",
+                                 "nl_NL.UTF-8",         "Dutch_Netherlands.1252",
+                                 "German_Germany.1252", "French_France.1252"};
     const char* found = nullptr;
     for (const char* name : names) {
         if (std::setlocale(LC_ALL, name) != nullptr &&
@@ -58,6 +61,10 @@ TEST_F(GlobalLocale, CLocaleWithADecimalCommaChangesNothing) {
             break;
         }
     }
+#if defined(_WIN32)
+    // Windows always has them.
+    ASSERT_NE(found, nullptr) << "the C runtime took none of the Windows locale names";
+#endif
     if (found == nullptr)
         GTEST_SKIP() << "no C locale with a decimal comma on this machine (tried de_DE.UTF-8, "
                         "fr_FR.UTF-8, nl_NL.UTF-8; Debian's locales-all has them)";

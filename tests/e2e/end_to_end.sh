@@ -53,17 +53,6 @@ check "mapped at 88, 45, 364 by 420" "88 45 364 420 IsViewable" \
 # The Motif hints, field by field: which functions the window manager may
 # offer and which decorations it may draw. Move and close only; a title with
 # its system menu in a thin border; no minimise, maximise or resize.
-bit_names() {  # value, names of bit 0, 1, ...
-  local value=$1 names=() bit=1
-  shift
-  for name in "$@"; do
-    if ((value & bit)); then names+=("$name"); fi
-    value=$((value & ~bit))
-    bit=$((bit << 1))
-  done
-  ((value == 0)) || names+=("$(printf 'unknown-0x%x' "$value")")
-  echo "${names[*]}"
-}
 motif=$(xprop -notype -id "$window" _MOTIF_WM_HINTS)
 fields=()
 if [[ $motif =~ ^_MOTIF_WM_HINTS\ =\ (0x[0-9a-f]+(,\ 0x[0-9a-f]+)*)$ ]]; then

@@ -2,7 +2,9 @@
 // their pixel maps and the rules of each flag, the 16x16 images read from
 // their pixel maps; then the window: nothing read on the way to its first
 // paint, and each picture as it shows it.
+#if defined(__linux__)
 #include <link.h>
+#endif
 
 #include <QFile>
 #include <QLibraryInfo>
@@ -45,7 +47,12 @@ QImage load(const QString& name) {
 }
 
 // The shared objects loaded into this process whose path contains a text.
+// A static build (Windows) loads none.
 QStringList loadedObjects(const char* pathPart) {
+#if !defined(__linux__)
+    Q_UNUSED(pathPart);
+    return {};
+#else
     struct Search {
         const char* part;
         QStringList found;
@@ -59,6 +66,7 @@ QStringList loadedObjects(const char* pathPart) {
         },
         &search);
     return search.found;
+#endif
 }
 
 // The letters of a rectangle, row after row.

@@ -1,0 +1,52 @@
+# The Windows packages: a portable zip (the program, its licence and a Dutch
+# read-me) and a 64-bit NSIS installer that puts the program under Program
+# Files, with a Start-menu shortcut, an entry in the list of installed
+# programs and an uninstaller. Included from resources/packaging.cmake.
+enable_language(RC)
+
+# The icon at the sizes Windows asks for, spread from the euro-sign pixel map
+# by nearest neighbour, and the version information beside it.
+set(koers_windows_dir ${CMAKE_BINARY_DIR}/windows)
+set(koers_ico ${koers_windows_dir}/koersdraaier.ico)
+add_custom_command(OUTPUT ${koers_ico}
+  COMMAND xpm_to_png ${CMAKE_CURRENT_LIST_DIR}/../koersdraaier.xpm ${koers_ico} 16 32 48 256
+  DEPENDS xpm_to_png ${CMAKE_CURRENT_LIST_DIR}/../koersdraaier.xpm
+  COMMENT "Writing the Windows icon at 16, 32, 48 and 256 pixels")
+add_custom_target(koers_icon_ico DEPENDS ${koers_ico})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/koersdraaier.rc.in ${koers_windows_dir}/koersdraaier.rc @ONLY)
+target_sources(koersdraaier PRIVATE ${koers_windows_dir}/koersdraaier.rc)
+set_source_files_properties(${koers_windows_dir}/koersdraaier.rc TARGET_DIRECTORY koersdraaier
+                            PROPERTIES OBJECT_DEPENDS ${koers_ico})
+add_dependencies(koersdraaier koers_icon_ico)
+
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright DESTINATION . RENAME LICENTIE.txt)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/LEESMIJ.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_NAME koersdraaier)
+set(CPACK_PACKAGE_VENDOR "${koers_vendor}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_FILE_NAME koersdraaier-${PROJECT_VERSION}-windows-x64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Koersdraaier)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Koersdraaier)
+set(CPACK_PACKAGE_EXECUTABLES koersdraaier Koersdraaier)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/debian/copyright)
+
+# A 64-bit installer: a 32-bit one would see the 32-bit Program Files and
+# registry, and on a 64-bit-only Wine it does not run at all.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME Koersdraaier)
+set(CPACK_NSIS_DISPLAY_NAME Koersdraaier)
+set(CPACK_NSIS_INSTALLED_ICON_NAME koersdraaier.exe)
+set(CPACK_NSIS_MUI_ICON ${koers_ico})
+set(CPACK_NSIS_MUI_UNIICON ${koers_ico})
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The installer keeps its folder under Software\<vendor>\Koersdraaier; the
+# uninstaller removes that key, and the vendor's key too once it is empty.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegKey SHCTX 'Software\\\\${koers_vendor}\\\\Koersdraaier'
+  DeleteRegKey /ifempty SHCTX 'Software\\\\${koers_vendor}'")
+include(CPack)

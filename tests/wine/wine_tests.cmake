@@ -1,0 +1,19 @@
+# The Windows program under Wine, included by tests/window in a cross build:
+# the end-to-end test on its own Xvfb, and the installer installed and
+# uninstalled silently. Each works in its own copy of the Wine prefix
+# KOERS_WINE_PREFIX, which scripts/windows.sh makes; the close helper is the
+# end-to-end test's own, built for this machine.
+set(KOERS_WINE_PREFIX "" CACHE PATH "A Wine prefix made with wineboot, copied by each Wine test")
+set(KOERS_HOST_CLOSE_HELPER "" CACHE FILEPATH "wm_delete_window built for the build machine")
+set(wine ${CMAKE_CURRENT_LIST_DIR})
+add_test(NAME end_to_end_wine
+         COMMAND bash ${wine}/end_to_end_wine.sh $<TARGET_FILE:koersdraaier> ${KOERS_HOST_CLOSE_HELPER}
+                 ${PROJECT_SOURCE_DIR}/resources/koersdraaier.xpm ${KOERS_WINE_PREFIX})
+set_tests_properties(end_to_end_wine PROPERTIES TIMEOUT 300)
+add_test(NAME installer_wine
+         COMMAND bash ${wine}/installer_wine.sh ${CMAKE_BINARY_DIR}/koersdraaier-${PROJECT_VERSION}-windows-x64.exe
+                 ${KOERS_WINE_PREFIX})
+set_tests_properties(installer_wine PROPERTIES TIMEOUT 300)
+add_test(NAME windows_icon
+         COMMAND bash ${wine}/icon_check.sh ${CMAKE_BINARY_DIR}/windows/koersdraaier.ico ${KOERS_ICON_PNG}
+                 ${CMAKE_BINARY_DIR}/resources/koersdraaier-48.png ${CMAKE_BINARY_DIR}/resources/koersdraaier-256.png)
