@@ -2,8 +2,10 @@
 # Installs what is missing, then checks the formatting, builds the program
 # alone, fuzzes the core for a bounded time, and builds and runs every test
 # in three builds: release, AddressSanitizer with UndefinedBehaviorSanitizer,
-# and clang. Each build treats warnings as errors and requires every desktop
-# test, so that a missing tool fails the run instead of skipping a test.
+# and clang; builds the Windows program and runs its tests under Wine; and,
+# beside all of these, builds the Debian source package as a distribution does
+# (scripts/distro.sh). Each build treats warnings as errors and requires every
+# desktop test, so that a missing tool fails the run instead of skipping a test.
 # Prints how long each stage took. JOBS sets the parallel jobs (all cores by
 # default), FUZZ_SECONDS the fuzzing time (20 s by default).
 set -euo pipefail
@@ -23,7 +25,37 @@ finish() {
   times+=("$(printf '  %-40s %5d s' "$stage" "$took")")
   stage=""
 }
-trap '[ -z "$stage" ] || echo "== FAILED in stage \"$stage\" after $((SECONDS - stage_started)) s"' EXIT
+declare -A side_pid=() side_started=()
+on_exit() {
+  [ -z "$stage" ] || echo "== FAILED in stage \"$stage\" after $((SECONDS - stage_started)) s"
+  # A stage still running beside a failed one is ended with it.
+  local pid
+  for pid in "${side_pid[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap on_exit EXIT
+
+# A stage that runs beside the others, its output kept in build/logs until it
+# is waited for: the distribution stage spends most of its time in chroots of
+# its own, on files of its own.
+side_stage() {  # name, command...
+  local name=$1
+  shift
+  mkdir -p build/logs
+  echo "== $name: started beside the other stages (output in build/logs/$name.log)"
+  side_started[$name]=$SECONDS
+  "$@" >"build/logs/$name.log" 2>&1 &
+  side_pid[$name]=$!
+}
+wait_side_stage() {  # name
+  local name=$1 status=0
+  stage=$name
+  wait "${side_pid[$name]}" || status=$?
+  cat "build/logs/$name.log"
+  stage_started=${side_started[$name]}
+  unset "side_pid[$name]"
+  [ "$status" -eq 0 ] || exit "$status"
+  finish
+}
 
 begin "installing packages"
 scripts/install-deps.sh
@@ -32,6 +64,11 @@ finish
 begin "format check"
 scripts/format-check.sh
 finish
+
+# What a distribution does with the source package: builds it in a clean
+# chroot with the tests on, checks it with lintian and piuparts, and runs its
+# autopkgtests (scripts/distro.sh).
+side_stage "distribution build in a clean chroot" scripts/distro.sh
 
 # The program alone builds with the compiler, CMake and Qt: the packages of
 # the tests and benchmarks are made unfindable here.
@@ -54,18 +91,13 @@ for preset in release dev clang; do
   finish
 done
 
-# What a distribution does with the source package: builds it in a clean
-# chroot with the tests on, checks it with lintian and piuparts, and runs its
-# autopkgtests (scripts/distro.sh).
-begin "distribution build in a clean chroot"
-scripts/distro.sh
-finish
-
 # The Windows program, cross-built with a static Qt (cached between runs),
 # and its tests under Wine.
 begin "Windows build and tests under Wine"
 KOERS_WERROR=ON scripts/windows.sh --test
 finish
+
+wait_side_stage "distribution build in a clean chroot"
 
 echo "== time per stage:"
 printf '%s\n' "${times[@]}"
