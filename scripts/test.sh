@@ -25,7 +25,7 @@ finish() {
   times+=("$(printf '  %-40s %5d s' "$stage" "$took")")
   stage=""
 }
-declare -A side_pid=() side_started=()
+declare -A side_pid=() side_started=() side_log=()
 on_exit() {
   [ -z "$stage" ] || echo "== FAILED in stage \"$stage\" after $((SECONDS - stage_started)) s"
   # A stage still running beside a failed one is ended with it.
@@ -36,25 +36,34 @@ trap on_exit EXIT
 
 # A stage that runs beside the others, its output kept in build/logs until it
 # is waited for: the distribution stage spends most of its time in chroots of
-# its own, on files of its own.
-side_stage() {  # name, command...
-  local name=$1
-  shift
+# its own, on files of its own. Its time is its own, from its start to its end.
+side_stage() {  # name, log, command...
+  local name=$1 log=build/logs/$2.log
+  shift 2
   mkdir -p build/logs
-  echo "== $name: started beside the other stages (output in build/logs/$name.log)"
+  echo "== $name: started beside the other stages (output in $log)"
   side_started[$name]=$SECONDS
-  "$@" >"build/logs/$name.log" 2>&1 &
+  (
+    status=0
+    "$@" || status=$?
+    echo "$SECONDS" >"$log.end"
+    exit "$status"
+  ) >"$log" 2>&1 &
   side_pid[$name]=$!
+  side_log[$name]=$log
 }
 wait_side_stage() {  # name
-  local name=$1 status=0
+  local name=$1 status=0 log=${side_log[$1]}
   stage=$name
-  wait "${side_pid[$name]}" || status=$?
-  cat "build/logs/$name.log"
   stage_started=${side_started[$name]}
+  wait "${side_pid[$name]}" || status=$?
   unset "side_pid[$name]"
+  cat "$log"
   [ "$status" -eq 0 ] || exit "$status"
-  finish
+  local took=$(($(cat "$log.end") - stage_started))
+  echo "== $stage: ${took} s (waited for until $((SECONDS - started)) s into the run)"
+  times+=("$(printf '  %-40s %5d s' "$stage" "$took")")
+  stage=""
 }
 
 begin "installing packages"
@@ -68,7 +77,7 @@ finish
 # What a distribution does with the source package: builds it in a clean
 # chroot with the tests on, checks it with lintian and piuparts, and runs its
 # autopkgtests (scripts/distro.sh).
-side_stage "distribution build in a clean chroot" scripts/distro.sh
+side_stage "distribution build in a clean chroot" distribution scripts/distro.sh
 
 # The program alone builds with the compiler, CMake and Qt: the packages of
 # the tests and benchmarks are made unfindable here.
