@@ -282,7 +282,7 @@ public:
     }
 
     QString imageDescription() const override { return text(QAccessible::Name); }
-    QSize imageSize() const override { return picture()->image().size(); }
+    QSize imageSize() const override { return picture()->shownSize(); }
     // The image is drawn at the picture's top-left corner.
     QPoint imagePosition() const override { return picture()->mapToGlobal(QPoint(0, 0)); }
 

@@ -4,6 +4,7 @@
 // further than to 83 %, and every text is whole. Run on the offscreen
 // platform with fonts set here, and on X11 under qt6ct's fonts and a screen
 // of 192 dots per inch, where the desktop's own font is the user's.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
@@ -203,6 +204,12 @@ private slots:
                 }
             const double grown = shown / (opaque * scale * scale);
             QVERIFY2(grown > 0.9 && grown < 1.1, qPrintable(name + ": " + QString::number(grown)));
+            // A screen reader is told the size the picture is drawn at.
+            QAccessibleInterface* accessible =
+                QAccessible::queryAccessibleInterface(window.findChild<PictureBox*>(name));
+            QVERIFY(accessible != nullptr && accessible->imageInterface() != nullptr);
+            QCOMPARE(accessible->imageInterface()->imageSize(),
+                     QSize(qRound(image.width() * scale), qRound(image.height() * scale)));
         }
     }
 
