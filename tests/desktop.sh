@@ -93,13 +93,17 @@ read_focused_box() {
     printf '(the clipboard did not take the marker within 10 s)'
     return
   fi
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  for _ in $(seq 200); do
+  # Under load a copy can go astray (seen under Wine, whose clipboard follows
+  # the X server's a moment later): one that has not arrived after 3 s is
+  # asked for again. Copying again changes nothing in the box.
+  local step
+  for step in $(seq 400); do
+    ((step % 60 == 1)) && xdotool key --clearmodifiers ctrl+a ctrl+c
     value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || value=$mark
     [ "$value" != "$mark" ] && break
     sleep 0.05
   done
-  [ "$value" == "$mark" ] && value="(nothing copied within 10 s)"
+  [ "$value" == "$mark" ] && value="(nothing copied within 20 s)"
   printf '%s' "$value"
 }
 
