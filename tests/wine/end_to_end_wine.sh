@@ -19,9 +19,7 @@ workdir=$(mktemp -d)
 cleanup() {
   set +e  # the processes to end may have ended already
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  if [ -f "$workdir/clipboard-servers" ]; then
-    while read -r server; do kill "$server" 2>/dev/null; done <"$workdir/clipboard-servers"
-  fi
+  end_clipboard_servers
   WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
