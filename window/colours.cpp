@@ -7,9 +7,9 @@
 namespace {
 
 // x to the power 12/5, for x in [0, 1]: the fifth root of x^12 by Newton's
-// method, from above. Worked out while compiling, for the whole table below:
-// std::pow would make the program map a quarter of a mebibyte of the maths
-// library at start-up for this one calculation.
+// method, from above. It fills the table below while compiling, which
+// std::pow cannot do (it is not constexpr in C++20), so the program does no
+// such work at start-up.
 constexpr double powerTwelveFifths(double x) {
     const double x12 = x * x * x * x * x * x * x * x * x * x * x * x;
     double y = x * x;

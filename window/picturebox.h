@@ -14,7 +14,6 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     void setImage(const QImage& image);
-    const QImage& image() const { return image_; }
     // The image as it is drawn, at the window's scale.
     QSize shownSize() const { return shown_.size(); }
     // Draws the image that many times its size, each of its pixels a sharp

@@ -173,46 +173,50 @@ private slots:
         QCOMPARE(focusName(), QString("Picture5"));
     }
 
+    // What the twelve boxes show, top to bottom, after an amount is typed into
+    // one of them and Enter is pressed: the typed text stays as it is.
     void enterConvertsThroughTheRealBoxes_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("shown");
         const auto row = [](const char* name, const char* source, const char* typed, Qt::Key key,
-                            const char* target, const char* expected) {
-            QTest::newRow(name) << QString(source) << QString(typed) << int(key) << QString(target)
-                                << QString(expected);
+                            const QStringList& shown) {
+            QTest::newRow(name) << QString(source) << QString(typed) << int(key) << shown;
         };
-        row("DEM 100 to EUR", "Text2", "100", Qt::Key_Return, "Text11", "51.13");
-        row("DEM 100 to ITL", "Text2", "100", Qt::Key_Return, "Text7", "98,999.91");
-        row("keypad Enter", "Text1", "1", Qt::Key_Enter, "Text11", "0.45");
-        row("NLG -1 to FIM", "Text1", "-1", Qt::Key_Return, "Text9", "-2.70");
-        row("GRD to EUR", "Text12", "340.75", Qt::Key_Return, "Text11", "1.00");
-        row("EUR to GRD", "Text11", "2", Qt::Key_Return, "Text12", "681.50");
-        row("letters read as 0", "Text5", "abc", Qt::Key_Return, "Text1", "0.00");
-        row("empty box", "Text8", "", Qt::Key_Return, "Text3", "0.00");
+        // clang-format off
+        row("DEM 100", "Text2", "100", Qt::Key_Return,
+            {"112.67", "100", "2,062.55", "335.39", "8,507.18", "10,250.48", "98,999.91", "703.55",
+             "304.00", "40.27", "17,422.27", "51.13"});
+        row("keypad Enter, NLG 1", "Text1", "1", Qt::Key_Enter,
+            {"1", "0.89", "18.31", "2.98", "75.50", "90.97", "878.64", "6.24", "2.70", "0.36",
+             "154.63", "0.45"});
+        row("NLG -1", "Text1", "-1", Qt::Key_Return,
+            {"-1", "-0.89", "-18.31", "-2.98", "-75.50", "-90.97", "-878.64", "-6.24", "-2.70",
+             "-0.36", "-154.63", "-0.45"});
+        row("GRD 340.75", "Text12", "340.75", Qt::Key_Return,
+            {"2.20", "1.96", "40.34", "6.56", "166.39", "200.48", "1,936.27", "13.76", "5.95",
+             "0.79", "340.75", "1.00"});
+        row("EUR 2", "Text11", "2", Qt::Key_Return,
+            {"4.41", "3.91", "80.68", "13.12", "332.77", "400.96", "3,872.54", "27.52", "11.89",
+             "1.58", "681.50", "2"});
+        row("letters read as 0", "Text5", "abc", Qt::Key_Return,
+            {"0.00", "0.00", "0.00", "0.00", "abc", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+             "0.00"});
+        row("empty box", "Text8", "", Qt::Key_Return,
+            {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "", "0.00", "0.00", "0.00",
+             "0.00"});
+        // clang-format on
     }
     void enterConvertsThroughTheRealBoxes() {
         QFETCH(QString, source);
         QFETCH(QString, typed);
         QFETCH(int, key);
-        QFETCH(QString, target);
-        QFETCH(QString, expected);
+        QFETCH(QStringList, shown);
         typeInto(source, typed);
         QTest::keyClick(box(source), Qt::Key(key));
-        QCOMPARE(box(target)->text(), expected);
+        QCOMPARE(texts(), shown);
         QCOMPARE(focusName(), source);
-        // Every other box holds what the conversion wrote for it; the source
-        // box keeps what was typed.
-        const koers::CurrencyRow& sourceRow = *koers::rowByBoxName(source.toStdString());
-        const auto writes =
-            koers::convertFromRow(sourceRow, koers::enterKey, typed.toStdString(), {".", ","});
-        QCOMPARE(writes.size(), std::size_t(11));
-        QStringList expectedTexts(qsizetype(koers::currencyTable.size()), typed);
-        for (const koers::BoxWrite& write : writes)
-            expectedTexts[koers::positionOf(*write.row) - 1] = qs(write.text);
-        QCOMPARE(texts(), expectedTexts);
     }
 
     void aChainStartsFromTheWrittenText() {
@@ -456,9 +460,8 @@ private slots:
         QCOMPARE(shot.pixelColor(20, 392), QColor(192, 192, 192));  // and its bottom strip
     }
 
-    // With the platform's default font the window is the one it has always
-    // been, pixel for pixel: the reference was grabbed from it before the
-    // window learnt to grow for a larger font. The focus goes to a picture,
+    // With the platform's default font the window is pixel for pixel the
+    // reference picture: it grows only for a larger font. The focus goes to a picture,
     // which shows no mark of it, so that no cursor blinks in the shot.
     void theDefaultFontKeepsTheWindowPixelForPixel() {
         window_->findChild<PictureBox*>("Picture1")->setFocus();
