@@ -18,7 +18,9 @@ program_packages=(
 packages=(
   pkg-config
   googletest libgtest-dev libbenchmark-dev libicu-dev
-  clang libclang-rt-14-dev
+  # clang and the runtime of its sanitizers and libFuzzer: the names that
+  # follow the release's own clang, so that the two always match.
+  clang libclang-rt-dev
   xvfb xauth xdotool x11-utils xclip libx11-dev
   fonts-dejavu-core fonts-dejavu-extra
   locales-all desktop-file-utils dpkg-dev file binutils
@@ -38,8 +40,9 @@ packages=(
   # The window-manager test: three X11 window managers that do not all honour
   # a fixed size, and a pager's requests to them.
   icewm fluxbox xfwm4 wmctrl
-  # The format check: the clang-format that .clang-format is written for.
-  clang-format-14
+  # The format check: the one clang-format it uses on every release, which
+  # Debian 12 (in its security updates), 13 and testing all have.
+  clang-format-22
   # The qt6ct test: qt6ct's platform theme and colour schemes, and xrdb for
   # the screen's dots per inch.
   qt6ct x11-xserver-utils

@@ -31,8 +31,8 @@ asked() {  # command...: the packages it asked apt-get to install
 }
 # Packages of the tests alone, one of each kind: compilers and checkers,
 # display servers, test libraries, packaging tools.
-test_tools=(clang clang-format-14 weston xvfb xdotool googletest libgtest-dev libbenchmark-dev
-            lintian diffoscope-minimal python3-pyatspi mmdebstrap sbuild)
+test_tools=(clang libclang-rt-dev clang-format-22 weston xvfb xdotool googletest libgtest-dev
+            libbenchmark-dev lintian diffoscope-minimal python3-pyatspi mmdebstrap sbuild)
 
 run=$(asked bash "$work/tree/scripts/run.sh")
 everything=$(asked bash "$work/tree/scripts/install-deps.sh")
