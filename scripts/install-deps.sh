@@ -95,8 +95,9 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-# The lists are brought up to date only where a package is to be installed;
-# an optional one that they lack then is looked up again after the update.
+# The lists are brought up to date only when a package is missing; the
+# optional ones are looked up in them after that, or as they stand when
+# nothing else is missing.
 updated=no
 if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get update -q
