@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Checks every C++ source the repository tracks (and new ones not yet added,
-# unless ignored) against the root .clang-format with clang-format 14, and
-# prints the files that differ. `clang-format-14 -i FILE` rewrites one.
+# unless ignored) against the root .clang-format with clang-format 22, and
+# prints the files that differ. `clang-format-22 -i FILE` rewrites one.
+# Releases format differently, so the check takes that one clang-format,
+# never the release's default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-format=$(command -v clang-format-14 || command -v clang-format || true)
-if [ -z "$format" ] || ! "$format" --version | grep -q 'version 14\.'; then
-  echo "format-check: clang-format 14 is needed (scripts/install-deps.sh installs it)" >&2
+format=$(command -v clang-format-22 || true)
+if [ -z "$format" ] || ! "$format" --version | grep -q 'version 22\.'; then
+  echo "format-check: clang-format-22 is needed (scripts/install-deps.sh installs it)" >&2
   exit 2
 fi
 mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- \

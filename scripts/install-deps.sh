@@ -18,7 +18,9 @@ program_packages=(
 packages=(
   pkg-config
   googletest libgtest-dev libbenchmark-dev libicu-dev
-  clang libclang-rt-14-dev
+  # clang and the runtime of its sanitizers and libFuzzer: the names that
+  # follow the release's own clang, so that the two always match.
+  clang libclang-rt-dev
   xvfb xauth xdotool x11-utils xclip libx11-dev
   fonts-dejavu-core fonts-dejavu-extra
   locales-all desktop-file-utils dpkg-dev file binutils
@@ -38,8 +40,10 @@ packages=(
   # The window-manager test: three X11 window managers that do not all honour
   # a fixed size, and a pager's requests to them.
   icewm fluxbox xfwm4 wmctrl
-  # The format check: the clang-format that .clang-format is written for.
-  clang-format-14
+  # The format check: the one clang-format it uses on every release, which
+  # Debian 12 (in its security updates), 13 and testing all have, and git,
+  # which lists the sources it checks.
+  clang-format-22 git
   # The qt6ct test: qt6ct's platform theme and colour schemes, and xrdb for
   # the screen's dots per inch.
   qt6ct x11-xserver-utils
@@ -47,13 +51,21 @@ packages=(
   # install and purge test, the autopkgtests, and the source package's tools.
   mmdebstrap sbuild piuparts autopkgtest uidmap dpkg-dev xz-utils
   # The Windows build and its tests under Wine (scripts/windows.sh): the
-  # MinGW-w64 cross compiler, Ninja for Qt's build, Wine, NSIS, zip, and xwd
-  # and ImageMagick for the screenshot of the window.
-  g++-mingw-w64-x86-64-posix ninja-build wine wine64 nsis zip unzip x11-apps imagemagick
+  # MinGW-w64 cross compiler, Ninja for Qt's build, NSIS, zip, and xwd and
+  # ImageMagick for the screenshot of the window.
+  g++-mingw-w64-x86-64-posix ninja-build nsis zip unzip x11-apps imagemagick
 )
 
+# The tests' packages that a release's archive may lack, installed where it
+# has them: Debian testing is without Wine at times, and the Windows tests
+# under Wine cannot run there then.
+optional_packages=(wine wine64)
+
 case "${1:-all}" in
-  program) packages=("${program_packages[@]}") ;;
+  program)
+    packages=("${program_packages[@]}")
+    optional_packages=()
+    ;;
   all) packages=("${program_packages[@]}" "${packages[@]}") ;;
   *)
     echo "usage: $0 [program|all]" >&2
@@ -61,21 +73,57 @@ case "${1:-all}" in
     ;;
 esac
 
+installed() {  # package
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+# Whether apt's package lists, as they are now, offer the package.
+offered() {  # package
+  local candidate
+  candidate=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^  Candidate: //p')
+  [ -n "$candidate" ] && [ "$candidate" != "(none)" ]
+}
+
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
+  installed "$package" || missing+=("$package")
+done
+missing_optional=()
+for package in "${optional_packages[@]}"; do
+  installed "$package" || missing_optional+=("$package")
 done
 
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+# The lists are brought up to date only when a package is missing; the
+# optional ones are looked up in them after that, or as they stand when
+# nothing else is missing.
+updated=no
+if [ ${#missing[@]} -gt 0 ]; then
+  "${as_root[@]}" apt-get update -q
+  updated=yes
+fi
+absent=()
+for package in "${missing_optional[@]}"; do
+  if offered "$package"; then
+    missing+=("$package")
+  else
+    absent+=("$package")
+  fi
+done
+if [ ${#absent[@]} -gt 0 ]; then
+  echo "install-deps: this release's archive has no ${absent[*]}; the Windows tests need them"
+fi
+
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: every package is there"
+  if [ ${#absent[@]} -gt 0 ]; then
+    echo "install-deps: every other package is there"
+  else
+    echo "install-deps: every package is there"
+  fi
   exit 0
 fi
 
 echo "install-deps: installing ${missing[*]}"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
+[ "$updated" = yes ] || "${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -24,7 +24,7 @@ void preferX11() {
 void startNoSessionBus() {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
     const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-    struct stat bus {};
+    struct stat bus{};
     if (!runtimeDir.isEmpty() && ::stat((runtimeDir + "/bus").constData(), &bus) == 0 &&
         S_ISSOCK(bus.st_mode))
         return;
