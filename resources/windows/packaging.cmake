@@ -30,6 +30,9 @@ set(CPACK_PACKAGE_FILE_NAME koersdraaier-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Koersdraaier)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Koersdraaier)
 set(CPACK_PACKAGE_EXECUTABLES koersdraaier Koersdraaier)
+# The Start-menu shortcut points into the folder the program is installed in
+# (the top of it, as in the zip), not CPack's bin.
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/debian/copyright)
 

@@ -2,12 +2,14 @@
 # Installs the NSIS installer silently (/S) under Wine, in a copy of the Wine
 # prefix of its own, checks what it put where (the program under the 64-bit
 # Program Files, the Start-menu shortcut, the entry in the list of installed
-# programs), uninstalls it silently, and checks that nothing of it is left:
-# no file and no registry key.
-# Usage: installer_wine.sh INSTALLER.exe WINE_PREFIX
+# programs), starts the program through its Start-menu shortcut on an Xvfb of
+# the test's own and closes it, uninstalls it silently, and checks that
+# nothing of it is left: no file and no registry key.
+# Usage: installer_wine.sh INSTALLER.exe WM_DELETE_WINDOW_HELPER WINE_PREFIX
 set -euo pipefail
 installer=$1
-prefix_template=$2
+close_helper=$2
+prefix_template=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../desktop.sh"
 
@@ -15,6 +17,8 @@ workdir=$(mktemp -d)
 cleanup() {
   set +e
   WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
   rm -rf "$workdir"
 }
 trap cleanup EXIT
@@ -56,9 +60,40 @@ check "installed under Program Files (the 64-bit one)" \
 check "nothing under Program Files (x86)" "" "$(ls "$drive_c/Program Files (x86)" | grep -i koers || true)"
 check "the installed program is a 64-bit Windows GUI program" "PE32+ executable (GUI) x86-64" \
   "$(file -b "$folder/koersdraaier.exe" | grep -o 'PE32+ executable (GUI) x86-64')"
-check "a Start-menu shortcut to the program" "Koersdraaier.lnk" \
-  "$(find "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" -iname 'koersdraaier.lnk' \
-    -printf '%f\n' 2>/dev/null)"
+shortcut=$(find "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" -iname 'koersdraaier.lnk' \
+  2>/dev/null)
+check "a Start-menu shortcut to the program" "Koersdraaier.lnk" "$(basename "${shortcut:-none}")"
+
+# A click on the shortcut: Wine's start opens it as the shell does, and
+# returns once it has started what the shortcut points to. The window must
+# appear, and closing it as a close button does must end the program.
+# Wine's desktop, which the first program of a session starts, keeps the
+# display it was started with: the session without one ends first.
+start_xvfb "$workdir"
+wineserver -w
+window=""
+if [ -n "$shortcut" ]; then
+  started=$(date +%s%N)
+  DISPLAY=$display wine start "$(winepath -w "$shortcut")" >"$workdir/shortcut.log" 2>&1 || true
+  # What start says is why it started nothing.
+  for _ in $(seq 600); do
+    window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Koersdraaier ver\. 2\.1$' 2>/dev/null |
+      head -n 1) || true
+    [ -n "$window" ] || [ -s "$workdir/shortcut.log" ] && break
+    sleep 0.1
+  done
+  [ -z "$window" ] || echo "figure: window shown $((($(date +%s%N) - started) / 1000000)) ms after the shortcut was opened"
+fi
+check "the shortcut starts the program: its window appears" "shown" \
+  "${window:+shown}$([ -n "$window" ] || tr -d '\r' <"$workdir/shortcut.log" 2>/dev/null)"
+if [ -n "$window" ]; then
+  DISPLAY=$display "$close_helper" "$window"
+  check "closing the window ends the program" "ended" \
+    "$(timeout 20 wineserver -w && echo ended || echo "still running 20 s after the close request")"
+fi
+# Whatever of it still runs, ended: the uninstaller would wait for it.
+wineserver -k 2>/dev/null || true
+wineserver -w
 registry=$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
 check "an entry in the list of installed programs" "DisplayName REG_SZ Koersdraaier" \
   "$(awk '$1 == "DisplayName" { print $1, $2, $3 }' <<<"$registry")"

@@ -1,8 +1,10 @@
 # The Windows program under Wine, included by tests/window in a cross build:
 # the end-to-end test on its own Xvfb, and the installer installed and
-# uninstalled silently. Each works in its own copy of the Wine prefix
-# KOERS_WINE_PREFIX, which scripts/windows.sh makes; the close helper is the
-# end-to-end test's own, built for this machine.
+# uninstalled silently, the program started through its Start-menu shortcut
+# between the two. Each works in its own copy of the Wine prefix
+# KOERS_WINE_PREFIX, which scripts/windows.sh makes; the close helper (which
+# closes a window as its close button does) is the end-to-end test's, built
+# for this machine.
 set(KOERS_WINE_PREFIX "" CACHE PATH "A Wine prefix made with wineboot, copied by each Wine test")
 set(KOERS_HOST_CLOSE_HELPER "" CACHE FILEPATH "wm_delete_window built for the build machine")
 set(wine ${CMAKE_CURRENT_LIST_DIR})
@@ -12,7 +14,7 @@ add_test(NAME end_to_end_wine
 set_tests_properties(end_to_end_wine PROPERTIES TIMEOUT 300)
 add_test(NAME installer_wine
          COMMAND bash ${wine}/installer_wine.sh ${CMAKE_BINARY_DIR}/koersdraaier-${PROJECT_VERSION}-windows-x64.exe
-                 ${KOERS_WINE_PREFIX})
+                 ${KOERS_HOST_CLOSE_HELPER} ${KOERS_WINE_PREFIX})
 set_tests_properties(installer_wine PROPERTIES TIMEOUT 300)
 add_test(NAME windows_icon
          COMMAND bash ${wine}/icon_check.sh ${CMAKE_BINARY_DIR}/windows/koersdraaier.ico ${KOERS_ICON_PNG}
