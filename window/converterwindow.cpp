@@ -220,9 +220,9 @@ QFont fittedFont(QFont font, const QSize& label) {
     return font;
 }
 
-// The screen the window opens on: the one at its place.
-QScreen* screenAtPlace() {
-    QScreen* screen = QGuiApplication::screenAt(windowRect.topLeft());
+// The screen a window at a place opens on.
+QScreen* screenAt(const QPoint& place) {
+    QScreen* screen = QGuiApplication::screenAt(place);
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
@@ -357,12 +357,14 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
 }
 
 void ConverterWindow::fitTheScreen(const QPoint& place, const QMargins& frame) {
-    const QRect available = screenAtPlace()->availableGeometry();
+    const QRect available = screenAt(place)->availableGeometry();
     const double scale = fittingScale(layoutScale(userFont_), available, frame);
     const QSize size = scaled(windowRect, scale).size();
     const QPoint fitting = fittingPlace(place, size, available, frame);
     frame_ = frame;
-    if (scale == scale_ && fitting == place) return;
+    place_ = place;
+    fittedPlace_ = fitting;
+    if (scale == scale_ && fitting == geometry().topLeft()) return;
     if (scale_ == 0 || minimumSize() == maximumSize())
         setFixedSize(size);
     else
@@ -400,8 +402,11 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Expose:
         case QEvent::Move:
         case QEvent::Resize:
+            // A window that stands where it was fitted is fitted again from
+            // the place it was to have; one moved since, from where it is.
             if (const QMargins told = handle->frameMargins(); !told.isNull() && told != frame_)
-                fitTheScreen(geometry().topLeft(), told);
+                fitTheScreen(geometry().topLeft() == fittedPlace_ ? place_ : geometry().topLeft(),
+                             told);
             break;
         default: break;
         }

@@ -45,7 +45,9 @@ private:
     std::array<QLabel*, koers::currencyTable.size()> labels_{};
     QLabel* banner_ = nullptr;
     QFont userFont_;
-    double scale_ = 0;  // the layout's factor; 0 before it is laid out
-    QMargins frame_;    // the frame it was fitted for
+    double scale_ = 0;    // the layout's factor; 0 before it is laid out
+    QMargins frame_;      // the frame it was fitted for
+    QPoint place_;        // the place it was to have
+    QPoint fittedPlace_;  // and the one it was given
     koers::Separators separators_;
 };
