@@ -237,7 +237,8 @@ private slots:
             double points;
             bool capped, smaller, moved;
         };
-        // The 1024 x 768 screen at 144 dpi scaled by Qt is 683 x 512 wide.
+        // Scaled by Qt for its 144 dpi, the 1024 x 768 screen is one of
+        // 683 x 512 at 96 dpi in Qt's pixels.
         static constexpr Case cases[] = {
             {"800x800 at 96 dpi", 0, false, false, false},
             {"800x800 at 96 dpi", 16, false, false, false},
@@ -258,18 +259,25 @@ private slots:
             {"1920x1080 at 192 dpi", 12, true, true, true},
             {"1920x1080 at 192 dpi", 16, true, true, true},
         };
+        bool any = false;
         for (const Case& row : cases)
-            if (here == row.screen)
+            if (here == row.screen) {
+                any = true;
                 QTest::addRow("%s, %s", row.screen,
                               row.points > 0 ? qPrintable(QString("%1 pt").arg(row.points))
                                              : "the platform's font")
                     << row.points << row.capped << row.smaller << row.moved;
+            }
+        // A screen the table does not know is not passed unseen.
+        if (!any)
+            QTest::addRow("%s: no cases", qPrintable(here)) << -1.0 << false << false << false;
     }
     void theWindowFitsTheScreen() {
         QFETCH(double, points);
         QFETCH(bool, capped);
         QFETCH(bool, smaller);
         QFETCH(bool, moved);
+        if (points < 0) QFAIL("the table has no cases for this screen");
         const QFont desktopFont = QApplication::font();
         const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
         QFont user = desktopFont;
