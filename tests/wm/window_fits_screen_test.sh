@@ -66,7 +66,7 @@ for name in "${wms[@]}"; do
     head -n 1) || true
   [ -n "$window" ] || give_up "$name: the window did not appear within 20 s"
   # Settled: the same place, size and frame for 0.5 s on end.
-  last= held=0
+  last="" held=0
   for _ in $(seq 200); do
     now="$(client) / $(numbers _NET_FRAME_EXTENTS "$window")"
     if [ "$now" == "$last" ]; then held=$((held + 1)); else held=0; fi
