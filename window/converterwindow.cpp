@@ -3,9 +3,13 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -127,6 +131,28 @@ double layoutScale(const QFont& font) {
                      QFontMetrics(font).height() / double(labelRect(1).height())});
 }
 
+// The factor a font asks for, as far as the window and the frame round it fit
+// the room the screen leaves for windows: a larger font on a small screen
+// must not push the lower rows and the banner off it. Never below 1: the
+// layout is not made smaller than it was made.
+double fittingScale(double wanted, const QRect& available, const QMargins& frame) {
+    const QSize room = available.size().shrunkBy(frame);
+    return std::max(1.0, std::min({wanted, room.width() / double(windowRect.width()),
+                                   room.height() / double(windowRect.height())}));
+}
+
+// The window's place: the given one, moved up and to the left only as far as
+// needed for it and its frame to end within the available area, and never past
+// that area's top or left edge; it is never moved down or to the right. A
+// window moved to the screen's corner instead would leave its own place where
+// it need not.
+QPoint fittingPlace(const QPoint& place, const QSize& size, const QRect& available,
+                    const QMargins& frame) {
+    const QRect framed = available.marginsRemoved(frame);
+    return {std::min(place.x(), std::max(framed.left(), framed.right() + 1 - size.width())),
+            std::min(place.y(), std::max(framed.top(), framed.bottom() + 1 - size.height()))};
+}
+
 // A rectangle of the layout at a scale: each position and each size scaled
 // and rounded, so that a size never comes out smaller than it was scaled to.
 QRect scaled(const QRect& rect, double scale) {
@@ -134,11 +160,51 @@ QRect scaled(const QRect& rect, double scale) {
             qRound(rect.height() * scale)};
 }
 
-// The user's font in its own point size, narrowed only as far as needed for
-// every caption to fit a label of the given width whole, with its ink a pixel
-// clear of the right edge. The layout's scale leaves room enough for that.
-QFont fittedFont(QFont font, int labelWidth) {
-    const int width = labelWidth - 2;
+// Whether every caption, narrowed as far as it may be, fits a label of the
+// given size: its line no taller than the label, its widest caption's ink a
+// pixel clear of the right edge.
+bool captionsFit(const QFont& font, const QSize& label) {
+    QFont narrowest = stretchable(font);
+    narrowest.setStretch(narrowestStretch);
+    return QFontMetrics(font).height() <= label.height() &&
+           std::min(widestCaption(font), widestCaption(narrowest)) + 2 <= label.width();
+}
+
+// The font's size in steps of the unit it is given in: tenths of a point, or
+// whole pixels where the platform gives its font in pixels.
+int sizeInSteps(const QFont& font) {
+    return font.pointSizeF() > 0 ? qRound(font.pointSizeF() * 10) : font.pixelSize();
+}
+QFont inSteps(QFont font, int steps) {
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(steps / 10.0);
+    else
+        font.setPixelSize(steps);
+    return font;
+}
+
+// The user's font for labels of the given size. It keeps its own size
+// wherever the layout gives its captions room enough, narrowed if need be;
+// where the window could not grow as far as the font asks, the font is set
+// smaller too, by as little as lets every caption fit, narrowed to the
+// floor: the largest size, in tenths of a point, that fits.
+QFont sizedFont(const QFont& font, const QSize& label) {
+    if (captionsFit(font, label)) return font;
+    int fits = 1;
+    int tooLarge = sizeInSteps(font);
+    while (tooLarge - fits > 1) {
+        const int middle = (fits + tooLarge) / 2;
+        (captionsFit(inSteps(font, middle), label) ? fits : tooLarge) = middle;
+    }
+    return inSteps(font, fits);
+}
+
+// The user's font in the size sizedFont gives it, narrowed only as far as
+// needed for every caption to fit a label of the given size whole, with its
+// ink a pixel clear of the right edge.
+QFont fittedFont(QFont font, const QSize& label) {
+    font = sizedFont(font, label);
+    const int width = label.width() - 2;
     int needed = widestCaption(font);
     if (needed <= width) return font;
     font = stretchable(font);
@@ -152,6 +218,22 @@ QFont fittedFont(QFont font, int labelWidth) {
         needed = narrowerWidth;
     }
     return font;
+}
+
+// The screen a window at a place opens on.
+QScreen* screenAt(const QPoint& place) {
+    QScreen* screen = QGuiApplication::screenAt(place);
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+// The frame a desktop puts round a window, until the window is shown and the
+// desktop tells: a title bar and borders as the style draws them for a
+// window of its own, at the font's size and the screen's dots per inch.
+QMargins likelyFrame(const QWidget& window) {
+    const QStyle* style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return {border, title + border, border, border};
 }
 
 // The colours a label of the window's own takes in one colour group of a
@@ -218,24 +300,15 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
       separators_(std::move(separators)) {
     installAccessibility();
     setObjectName("Form1");
+    userFont_ = font();
     setWindowTitle("Koersdraaier ver. 2.1");
     setWindowIcon(QIcon(QPixmap::fromImage(koers::images::windowIcon())));
-    // A font larger than the layout was made for makes the whole window
-    // grow; its fixed size is the grown one, its place stays.
-    const double scale = layoutScale(font());
-    const QSize size = scaled(windowRect, scale).size();
-    setGeometry(QRect(windowRect.topLeft(), size));
-    setFixedSize(size);
-    setFont(fittedFont(font(), scaled(labelRect(1), scale).width()));
 
     for (const koers::CurrencyRow& row : koers::currencyTable) {
-        const int position = koers::positionOf(row);
         const QString caption = fromUtf8(row.caption);
 
         auto* picture = new PictureBox(this);
         picture->setObjectName(fromUtf8(row.pictureName));
-        picture->setGeometry(scaled(pictureRect(position), scale));
-        picture->setImageScale(scale);
         picture->setImage(koers::images::rowPicture(row.pictureName));
         picture->setAccessibleName(pictureDescription(row.pictureName));
         pictures_[indexOf(row)] = picture;
@@ -244,13 +317,12 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
                           ? new FixedColourLabel(caption, this, euroCaptionColours)
                           : new QLabel(caption, this);
         label->setObjectName(fromUtf8(row.labelName));
-        label->setGeometry(scaled(labelRect(position), scale));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setAutoFillBackground(true);
+        labels_[indexOf(row)] = label;
 
         auto* box = new AmountBox(this);
         box->setObjectName(fromUtf8(row.boxName));
-        box->setGeometry(scaled(boxRect(position), scale));
         box->replaceText(fromUtf8(row.initialText));
         box->setAccessibleName(caption);
         label->setBuddy(box);
@@ -259,12 +331,12 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
         boxes_[indexOf(row)] = box;
     }
 
-    auto* banner =
-        new FixedColourLabel("Gemaakt door het Koersdraaier-team, 2026", this, bannerColours);
-    banner->setObjectName("Label12");
-    banner->setGeometry(scaled(bannerRect, scale));
-    banner->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    banner->setAutoFillBackground(true);
+    banner_ = new FixedColourLabel("Gemaakt door het Koersdraaier-team, 2026", this, bannerColours);
+    banner_->setObjectName("Label12");
+    banner_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    banner_->setAutoFillBackground(true);
+
+    fitTheScreen(windowRect.topLeft(), likelyFrame(*this));
 
     // Neighbouring pictures overlap by one pixel row; raised back to front,
     // Picture12 ends in front and covers the euro picture's top row.
@@ -282,6 +354,64 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
     setTabOrder(focusOrder.back(), focusOrder.front());
     focusOrder.front()->setFocus();
     adaptToDesktop(this);
+}
+
+void ConverterWindow::fitTheScreen(const QPoint& place, const QMargins& frame) {
+    const QRect available = screenAt(place)->availableGeometry();
+    const double scale = fittingScale(layoutScale(userFont_), available, frame);
+    const QSize size = scaled(windowRect, scale).size();
+    const QPoint fitting = fittingPlace(place, size, available, frame);
+    frame_ = frame;
+    place_ = place;
+    fittedPlace_ = fitting;
+    if (scale == scale_ && fitting == geometry().topLeft()) return;
+    if (scale_ == 0 || minimumSize() == maximumSize())
+        setFixedSize(size);
+    else
+        setMinimumSize(size);  // a maximum lifted for the desktop stays so
+    setGeometry(QRect(fitting, size));
+    if (scale == scale_) return;
+    scale_ = scale;
+
+    setFont(fittedFont(userFont_, scaled(labelRect(1), scale).size()));
+    for (const koers::CurrencyRow& row : koers::currencyTable) {
+        const int position = koers::positionOf(row);
+        pictures_[indexOf(row)]->setGeometry(scaled(pictureRect(position), scale));
+        pictures_[indexOf(row)]->setImageScale(scale);
+        labels_[indexOf(row)]->setGeometry(scaled(labelRect(position), scale));
+        boxes_[indexOf(row)]->setGeometry(scaled(boxRect(position), scale));
+    }
+    banner_->setGeometry(scaled(bannerRect, scale));
+}
+
+void ConverterWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+}
+
+// A desktop tells the frame it gives the window once the window is shown, on
+// X11 only after the window manager has framed it, which may come after the
+// first paint; a frame it tells anew is fitted again. Until a desktop tells
+// of one (one that draws no frame, or draws it without telling Qt, as a
+// Wayland compositor that decorates windows itself does) the likely one
+// stands.
+bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
+    QWindow* handle = windowHandle();
+    if (watched == handle && handle->isExposed()) {
+        switch (event->type()) {
+        case QEvent::Expose:
+        case QEvent::Move:
+        case QEvent::Resize:
+            // A window that stands where it was fitted is fitted again from
+            // the place it was to have; one moved since, from where it is.
+            if (const QMargins told = handle->frameMargins(); !told.isNull() && told != frame_)
+                fitTheScreen(geometry().topLeft() == fittedPlace_ ? place_ : geometry().topLeft(),
+                             told);
+            break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QMargins>
 #include <QWidget>
 #include <array>
 
@@ -23,7 +25,16 @@ public:
     AmountBox* box(const koers::CurrencyRow& row) const;
     PictureBox* picture(const koers::CurrencyRow& row) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Grows the layout for the user's font as far as the screen it opens on
+    // leaves room for the window in the given frame, and puts the window at
+    // the place given, or as near it as keeps the window on that room.
+    void fitTheScreen(const QPoint& place, const QMargins& frame);
+
     std::string text(const koers::CurrencyRow& row) const override;
     void replaceText(const koers::CurrencyRow& row, const std::string& text) override;
 
@@ -31,5 +42,12 @@ private:
 
     std::array<AmountBox*, koers::currencyTable.size()> boxes_{};
     std::array<PictureBox*, koers::currencyTable.size()> pictures_{};
+    std::array<QLabel*, koers::currencyTable.size()> labels_{};
+    QLabel* banner_ = nullptr;
+    QFont userFont_;
+    double scale_ = 0;    // the layout's factor; 0 before it is laid out
+    QMargins frame_;      // the frame it was fitted for
+    QPoint place_;        // the place it was to have
+    QPoint fittedPlace_;  // and the one it was given
     koers::Separators separators_;
 };

@@ -3,11 +3,15 @@
 // pictures drawn crisp; the captions keep the user's point size, narrowed no
 // further than to 83 %, and every text is whole. Run on the offscreen
 // platform with fonts set here, and on X11 under qt6ct's fonts and a screen
-// of 192 dots per inch, where the desktop's own font is the user's.
+// of 192 dots per inch, where the desktop's own font is the user's. On a
+// small screen or at a high dots per inch the window grows only as far as
+// the screen leaves room for it and its frame: run on offscreen screens of
+// several sizes and dots per inch.
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QtTest>
 #include <set>
 
@@ -211,6 +215,171 @@ private slots:
             QCOMPARE(accessible->imageInterface()->imageSize(),
                      QSize(qRound(image.width() * scale), qRound(image.height() * scale)));
         }
+    }
+
+    // Each row for the screen it is run on (the offscreen platform's own, or
+    // one of its configuration files): the user's font, whether the window
+    // grows as far as the font asks or only as far as the screen allows,
+    // whether the captions are then set smaller, and whether the window
+    // leaves its place to stay on the screen.
+    void theWindowFitsTheScreen_data() {
+        QTest::addColumn<double>("points");  // 0: the platform's default font
+        QTest::addColumn<bool>("capped");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<bool>("moved");
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QString here = QString("%1x%2 at %3 dpi")
+                                 .arg(screen->geometry().width())
+                                 .arg(screen->geometry().height())
+                                 .arg(screen->logicalDotsPerInch());
+        struct Case {
+            const char* screen;
+            double points;
+            bool capped, smaller, moved;
+        };
+        // Scaled by Qt for its 144 dpi, the 1024 x 768 screen is one of
+        // 683 x 512 at 96 dpi in Qt's pixels.
+        static constexpr Case cases[] = {
+            {"800x800 at 96 dpi", 0, false, false, false},
+            {"800x800 at 96 dpi", 16, false, false, false},
+            {"640x480 at 96 dpi", 0, false, false, false},
+            {"640x480 at 96 dpi", 12, true, true, true},
+            {"1024x768 at 96 dpi", 14, false, false, false},
+            {"1024x768 at 96 dpi", 16, false, false, true},
+            {"1024x768 at 144 dpi", 0, false, false, false},
+            {"1024x768 at 144 dpi", 12, true, true, true},
+            {"1024x768 at 144 dpi", 14, true, true, true},
+            {"1024x768 at 144 dpi", 16, true, true, true},
+            {"683x512 at 96 dpi", 0, false, false, false},
+            {"683x512 at 96 dpi", 14, true, true, true},
+            {"1920x1080 at 144 dpi", 12, false, false, false},
+            {"1920x1080 at 144 dpi", 14, false, false, false},
+            {"1920x1080 at 144 dpi", 16, true, true, true},
+            {"1920x1080 at 192 dpi", 0, false, false, false},
+            {"1920x1080 at 192 dpi", 12, true, true, true},
+            {"1920x1080 at 192 dpi", 16, true, true, true},
+        };
+        bool any = false;
+        for (const Case& row : cases)
+            if (here == row.screen) {
+                any = true;
+                QTest::addRow("%s, %s", row.screen,
+                              row.points > 0 ? qPrintable(QString("%1 pt").arg(row.points))
+                                             : "the platform's font")
+                    << row.points << row.capped << row.smaller << row.moved;
+            }
+        // A screen the table does not know is not passed unseen.
+        if (!any)
+            QTest::addRow("%s: no cases", qPrintable(here)) << -1.0 << false << false << false;
+    }
+    void theWindowFitsTheScreen() {
+        QFETCH(double, points);
+        QFETCH(bool, capped);
+        QFETCH(bool, smaller);
+        QFETCH(bool, moved);
+        if (points < 0) QFAIL("the table has no cases for this screen");
+        const QFont desktopFont = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+        QFont user = desktopFont;
+        if (points > 0) {
+            user.setPointSizeF(points);
+            QApplication::setFont(user);
+        }
+        ConverterWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect available = window.screen()->availableGeometry();
+        const QRect framed = window.frameGeometry();
+        const double scale = window.width() / 364.0;
+        qInfo("%.1f pt, %d px line: window %dx%d at %d, %d in a frame of %dx%d, %.3f times the "
+              "layout; captions %.1f pt at %d %%",
+              QFontInfo(user).pointSizeF(), QFontMetrics(user).height(), window.width(),
+              window.height(), window.geometry().x(), window.geometry().y(), framed.width(),
+              framed.height(), scale, window.font().pointSizeF(), window.font().stretch());
+
+        // The window and its frame on the screen, the window still fixed.
+        QVERIFY2(available.contains(framed), "the window runs off the screen");
+        QCOMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
+        for (QWidget* control :
+             window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRect table = tableRect(control->objectName());
+            const QRect actual = control->geometry();
+            const auto near = [scale](int got, int layout) {
+                return std::abs(got - layout * scale) <= 1.5;
+            };
+            QVERIFY2(near(actual.left(), table.left()) && near(actual.top(), table.top()) &&
+                         near(actual.right() + 1, table.right() + 1) &&
+                         near(actual.bottom() + 1, table.bottom() + 1),
+                     qPrintable(control->objectName()));
+        }
+
+        // Capped: as large as the screen allows, a side of the frame as long
+        // as the room; otherwise as large as the font asks, its line with the
+        // room the layout gave the default font's.
+        const bool asLongAsTheRoom =
+            framed.height() >= available.height() - 1 || framed.width() >= available.width() - 1;
+        QCOMPARE(asLongAsTheRoom, capped);
+        if (!capped) QVERIFY(window.height() * 17 >= 420 * QFontMetrics(user).height());
+
+        // Its own place, or moved up only as far as needed to end on the screen.
+        if (moved) {
+            QCOMPARE(framed.bottom(), available.bottom());
+            QVERIFY(window.geometry().y() < 45);
+            QCOMPARE(window.geometry().x(), 88);
+        } else {
+            QCOMPARE(window.geometry().topLeft(), QPoint(88, 45));
+        }
+
+        // The captions: in the user's own size, narrowed no further than
+        // 82 %; or, where the window could not grow so far, set smaller, in
+        // the largest size (in tenths of a point) in which every caption
+        // narrowed to 82 % fits, and narrowed at that size as far as needed.
+        const QFont font = window.findChild<QLabel*>("Label1")->font();
+        const QSize label = window.findChild<QLabel*>("Label1")->size();
+        const int stretch = font.stretch() == 0 ? 100 : font.stretch();
+        if (smaller) {
+            QVERIFY2(font.pointSizeF() < user.pointSizeF(), qPrintable(font.toString()));
+            QVERIFY2(stretch >= 82 && stretch <= 100, qPrintable(QString::number(stretch)));
+            QFont larger = font;
+            larger.setPointSizeF(font.pointSizeF() + 0.1);
+            larger.setStyleName(QFontInfo(font).styleName());
+            larger.setStretch(82);
+            int widest = 0;
+            for (const koers::CurrencyRow& row : koers::currencyTable)
+                widest = std::max(widest, QFontMetrics(larger).horizontalAdvance(qs(row.caption)));
+            QVERIFY2(widest + 2 > label.width() || QFontMetrics(larger).height() > label.height(),
+                     "the captions could have been set larger");
+        } else {
+            QCOMPARE(font.pointSizeF(), user.pointSizeF());
+            QVERIFY2(stretch >= 82 && stretch <= 100, qPrintable(QString::number(stretch)));
+        }
+        // Drawn at the screen's pixel ratio (1.5 where Qt scales for the
+        // dots per inch), the shots are measured in its pixels.
+        const QImage shot = window.grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const auto inPixels = [ratio](const QRect& area) {
+            return QRect(qRound(area.x() * ratio), qRound(area.y() * ratio),
+                         qRound(area.width() * ratio), qRound(area.height() * ratio));
+        };
+        const QColor face = window.palette().color(QPalette::Window);
+        for (const koers::CurrencyRow& row : koers::currencyTable) {
+            auto* caption = window.findChild<QLabel*>(qs(row.labelName));
+            const QRect area = inPixels(caption->geometry());
+            const QRect ink = inkOf(shot, area, face);
+            QVERIFY2(ink.right() < area.right() && ink.bottom() < area.bottom() &&
+                         ink.top() > area.top(),
+                     qPrintable(QString("%1 in %2x%3")
+                                    .arg(row.code.data())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+            QVERIFY(ink.size() ==
+                    freeInk(caption->text(), caption->font(), caption->palette()).size());
+        }
+        auto* banner = window.findChild<QLabel*>("Label12");
+        const QRect bannerArea = inPixels(banner->geometry());
+        QVERIFY(bannerArea.adjusted(1, 1, -1, -1)
+                    .contains(inkOf(shot, bannerArea, QColor(192, 192, 192))));
     }
 
 private:

@@ -19,6 +19,7 @@ shift
 wms=("$@")
 [ ${#wms[@]} -gt 0 ] || wms=(icewm fluxbox xfwm4)
 source "$(dirname "$0")/../desktop.sh"
+source "$(dirname "$0")/window_managers.sh"
 
 workdir=$(mktemp -d)
 chmod 700 "$workdir"
@@ -73,42 +74,6 @@ handled() {
   before=$(above)
   wmctrl -i -r "$marker_window" -b toggle,above
   wait_for '[ "$(above)" != "$before" ]' 20
-}
-
-# How each window manager is started, its settings in a home of its own.
-start_wm() {  # name, folder
-  local name=$1 folder=$2
-  case $name in
-  xfwm4)
-    # xfwm4 reads its settings (its keys among them) from xfconf, over a
-    # session bus: one of its own, which starts xfconf's daemon.
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$folder/bus" \
-      >"$folder/bus.log" 2>&1 &
-    bus=$!
-    wait_for '[ -S "$folder/bus" ]' 20 || give_up "xfwm4: the session bus did not start"
-    (cd "$folder" && DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/bus" exec xfwm4 --compositor=off \
-      >"$folder/wm.log" 2>&1) &
-    ;;
-  fluxbox)
-    # Its default style has it start a wallpaper setter, which outlives it
-    # and, without an image viewer, opens a message window of its own: the
-    # style's background is left alone, the rest of its defaults apply.
-    mkdir -p "$HOME/.fluxbox"
-    echo 'background: none' >"$HOME/.fluxbox/overlay"
-    (cd "$folder" && exec fluxbox >"$folder/wm.log" 2>&1) &
-    ;;
-  *) (cd "$folder" && exec "$name" >"$folder/wm.log" 2>&1) & ;;
-  esac
-  wm=$!
-  wait_for 'timeout 5 wmctrl -m >/dev/null 2>&1 || ! kill -0 $wm 2>/dev/null' 30 || true
-  kill -0 "$wm" 2>/dev/null && timeout 5 wmctrl -m >/dev/null 2>&1 ||
-    give_up "$name did not start: $(tail -n 5 "$folder/wm.log")"
-  if [ "$name" == xfwm4 ]; then
-    wait_for 'settings=$(DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/bus" timeout 5 dbus-send \
-      --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.GetConnectionUnixProcessID string:org.xfce.Xfconf 2>/dev/null |
-      awk "/uint32/{print \$2}") && [ -n "$settings" ]' 20 || true
-  fi
 }
 
 # Starts the program and waits for its window to settle; normal is then how
