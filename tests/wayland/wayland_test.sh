@@ -214,7 +214,7 @@ check "after all that, Enter in the guilder box still converts" "8.88" "$(read_f
 click "$(title_button close)" 15
 await_exit
 check "the close button ends the program with status 0" 0 "$status"
-[ "$status" == 0 ] || grep -av '^\[' "$log" | tail -n 20
+[ "$status" == 0 ] || grep -av '^\[' "$log" | tail -n 20 || true
 
 # With both an X display and a Wayland socket the program is an X11 client,
 # at its stored position (this X server has no window manager to move it).
