@@ -33,6 +33,16 @@ left_out_naming() {  # tool, setting...
   configure -DKOERS_REQUIRE_DESKTOP_TESTS=OFF "$@" && said "$suite left out: missing $tool" && ! declared
 }
 
+# Without Xlib every X suite is left out naming it, none naming a helper
+# program of the tests' own (those need Xlib too).
+left_out_naming_only() {  # what, setting...
+  local what=$1
+  shift
+  configure -DKOERS_REQUIRE_DESKTOP_TESTS=OFF "$@" && said "left out: missing $what" &&
+    ! tr -s '\n ' '  ' <"$work/out" | sed 's/Call Stack/\n/g' | grep -o 'left out: missing .*' |
+      grep -vF "$what"
+}
+
 check_that "every tool there, option on: the test is declared" declared_with
 
 # tool | setting that takes it away
@@ -49,5 +59,8 @@ TABLE
 
 check_that "option off, Xvfb missing: the configure warns and leaves the test out" \
   left_out_naming Xvfb -DKOERS_TOOL_XVFB=/nonexistent/Xvfb
+
+check_that "option off, X11 missing: every suite left out names X11" \
+  left_out_naming_only X11 -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON
 
 finish
