@@ -72,9 +72,9 @@ end_processes() {
 
 # Waits up to 20 s for the program's window to be shown; window is then its
 # id. Further options go to xdotool's search.
-find_window() {  # what a failure is said of ("" for nothing), [search option...]
-  local of=$1
-  shift
+find_window() {  # [what a failure is said of, search option...]
+  local of=${1:-}
+  [ $# -eq 0 ] || shift
   window=$(timeout 20 xdotool search --sync --onlyvisible "$@" --name "$title_pattern" | head -n 1) || true
   [ -n "$window" ] || give_up "${of:+$of: }the window did not appear within 20 s"
 }

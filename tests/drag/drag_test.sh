@@ -18,7 +18,7 @@ export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 
 "$program" &
 app=$!
-find_window ""
+find_window
 # The guilder box, Text1, in the middle; this X server has no window manager,
 # so the window's client area stands at 88, 45.
 box_x=$((88 + 248 + 52)) box_y=$((45 + 16 + 9))

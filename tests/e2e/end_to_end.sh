@@ -15,7 +15,7 @@ export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 
 "$program" &
 app=$!
-find_window ""
+find_window
 
 check_title
 check "window class" 'WM_CLASS(STRING) = "koersdraaier", "Koersdraaier"' "$(xprop -id "$window" WM_CLASS)"

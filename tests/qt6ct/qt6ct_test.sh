@@ -89,7 +89,7 @@ default_font="DejaVu Sans,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
 configure "$shipped/sand.conf" "$default_font"
 "$program" &
 app=$!
-find_window ""
+find_window
 # Active, so that it shows each scheme's active colours.
 xdotool windowfocus --sync "$window"
 

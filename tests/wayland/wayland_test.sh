@@ -88,7 +88,7 @@ xdotool mousemove $((width - 1)) $((height - 1)) sleep 0.1 mousemove 0 0 sleep 0
 # Finds where the window's surface starts on the output, from the surface
 # position of a pointer motion into it. The window always covers the
 # output's middle: the compositor places it whole on the output.
-find_window() {
+find_surface() {
   xdotool mousemove $((width / 2 - 20)) $((height / 2 - 20)) sleep 0.2
   local from
   from=$(($(log_lines) + 1))
@@ -101,7 +101,7 @@ find_window() {
     awk -v x=$((width / 2)) -v y=$((height / 2)) '{printf "%d %d\n", x - int($1), y - int($2)}')
 }
 click() {  # x, y on the window's surface
-  find_window
+  find_surface
   xdotool mousemove $((left + $1)) $((top + $2)) sleep 0.1 click 1
 }
 # Where the form's client area starts on the surface: inside Qt's frame, as
@@ -118,7 +118,7 @@ title_button() {  # close, maximise or minimise: x from the surface's left
 # is the window's own face, and the credit banner and the strip beside a row
 # picture's image are their fixed grey.
 drawn_whole() {  # description
-  find_window
+  find_surface
   local x=$((left + client_left)) y=$((top + client_top))
   local colours
   colours=$(timeout 10 "$screen_pixels" $((x + 4)) $((y + 4)) $((x + 240)) $((y + 24)) \
@@ -195,7 +195,7 @@ minimise() {  # and wait for the window to be shown again
 request "Minimise in the title bar" "set_minimized\(" minimise
 check "minimised: the window is shown again" 2 "$(grep -ac 'set_title("Koersdraaier ver. 2.1")' "$log")"
 resize_by_weston() {  # Super and the right button, dragged from near the bottom-right corner
-  find_window
+  find_surface
   local w=${size%% *} h=${size##* }
   xdotool mousemove $((left + w - 20)) $((top + h - 20)) sleep 0.1 keydown super mousedown 3 \
     sleep 0.2 mousemove $((left + w + 20)) $((top + h + 10)) sleep 0.2 \
