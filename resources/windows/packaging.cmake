@@ -5,7 +5,7 @@
 enable_language(RC)
 
 # The icon at the sizes Windows asks for, spread from the euro-sign pixel map
-# by nearest neighbour, and the version information beside it.
+# by nearest neighbour, and the manifest and version information beside it.
 set(koers_windows_dir ${CMAKE_BINARY_DIR}/windows)
 set(koers_ico ${koers_windows_dir}/koersdraaier.ico)
 add_custom_command(OUTPUT ${koers_ico}
@@ -13,10 +13,11 @@ add_custom_command(OUTPUT ${koers_ico}
   DEPENDS xpm_to_png ${CMAKE_CURRENT_LIST_DIR}/../koersdraaier.xpm
   COMMENT "Writing the Windows icon at 16, 32, 48 and 256 pixels")
 add_custom_target(koers_icon_ico DEPENDS ${koers_ico})
+set(koers_manifest ${CMAKE_CURRENT_LIST_DIR}/koersdraaier.manifest)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/koersdraaier.rc.in ${koers_windows_dir}/koersdraaier.rc @ONLY)
 target_sources(koersdraaier PRIVATE ${koers_windows_dir}/koersdraaier.rc)
 set_source_files_properties(${koers_windows_dir}/koersdraaier.rc TARGET_DIRECTORY koersdraaier
-                            PROPERTIES OBJECT_DEPENDS ${koers_ico})
+                            PROPERTIES OBJECT_DEPENDS "${koers_ico};${koers_manifest}")
 add_dependencies(koersdraaier koers_icon_ico)
 
 install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright DESTINATION . RENAME LICENTIE.txt)
