@@ -14,6 +14,13 @@ add_custom_command(OUTPUT ${koers_ico}
   COMMENT "Writing the Windows icon at 16, 32, 48 and 256 pixels")
 add_custom_target(koers_icon_ico DEPENDS ${koers_ico})
 set(koers_manifest ${CMAKE_CURRENT_LIST_DIR}/koersdraaier.manifest)
+# The copyright of the program's own files, as debian/copyright states it in
+# its stanza for every file.
+file(READ ${PROJECT_SOURCE_DIR}/debian/copyright koers_copyright_file)
+if(NOT koers_copyright_file MATCHES "\nFiles: \\*\n([^\n]+\n)*Copyright: ([^\n]+)")
+  message(FATAL_ERROR "debian/copyright: no Copyright field for the files *")
+endif()
+set(koers_copyright "Copyright © ${CMAKE_MATCH_2}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/koersdraaier.rc.in ${koers_windows_dir}/koersdraaier.rc @ONLY)
 target_sources(koersdraaier PRIVATE ${koers_windows_dir}/koersdraaier.rc)
 set_source_files_properties(${koers_windows_dir}/koersdraaier.rc TARGET_DIRECTORY koersdraaier

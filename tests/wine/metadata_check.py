@@ -1,10 +1,16 @@
 """Reads back what Windows reads from the program before it runs: its
-application manifest.
+application manifest and its version information (what Explorer's Details
+tab and Task Manager show).
+
+The version and the copyright holder are read here from debian/, where the
+build reads them too, so that a value written by hand in the build breaks it.
 Usage: metadata_check.py PROGRAM.exe INSTALLER.exe SOURCE_DIR
 """
 
+import re
 import sys
 import xml.etree.ElementTree as ElementTree
+from pathlib import Path
 
 import pefile
 
@@ -23,6 +29,19 @@ def check(description, expected, actual):
         failures += 1
 
 
+def debian_facts(source_dir):
+    """The upstream version of debian/changelog's latest entry, and the
+    Copyright field of debian/copyright's stanza for every file."""
+    changelog = (source_dir / "debian/changelog").read_text(encoding="utf-8")
+    version = re.match(r"\S+ \(([^)-]+)-", changelog).group(1)
+    holder = None
+    for stanza in (source_dir / "debian/copyright").read_text(encoding="utf-8").split("\n\n"):
+        fields = dict(line.split(": ", 1) for line in stanza.splitlines() if ": " in line and line[0] != " ")
+        if fields.get("Files") == "*":
+            holder = fields["Copyright"]
+    return version, holder
+
+
 def manifests(pe):
     """Each manifest resource as (its id, its bytes)."""
     found = []
@@ -35,6 +54,27 @@ def manifests(pe):
                 entry = language.data.struct
                 found.append((name.id, pe.get_data(entry.OffsetToData, entry.Size)))
     return found
+
+
+def version_information(pe):
+    """The fixed file and product versions, and the strings of each table
+    keyed by its language and code page."""
+    fixed = pe.VS_FIXEDFILEINFO[0]
+
+    def dotted(high, low):
+        return f"{high >> 16}.{high & 0xFFFF}.{low >> 16}.{low & 0xFFFF}"
+
+    tables = {}
+    for info in pe.FileInfo[0]:
+        for table in getattr(info, "StringTable", []):
+            tables[table.LangID.decode()] = {
+                key.decode(): value.decode() for key, value in table.entries.items()
+            }
+    return (
+        dotted(fixed.FileVersionMS, fixed.FileVersionLS),
+        dotted(fixed.ProductVersionMS, fixed.ProductVersionLS),
+        tables,
+    )
 
 
 def check_manifest(pe):
@@ -74,10 +114,30 @@ def check_manifest(pe):
           aware.text.strip().lower() if aware is not None else None)
 
 
+def check_version(what, pe, version, holder, expected_strings):
+    file_version, product_version, tables = version_information(pe)
+    check(f"{what}: fixed file and product version", (f"{version}.0", f"{version}.0"),
+          (file_version, product_version))
+    # Dutch (the Netherlands) in Unicode.
+    check(f"{what}: one table of strings, Dutch in Unicode", ["041304b0"],
+          [language.lower() for language in tables])
+    strings = next(iter(tables.values()), {})
+    for key, value in strings.items():
+        print(f"{what}: {key} = {value}")
+    expected = dict(expected_strings, LegalCopyright=f"Copyright © {holder}",
+                    FileVersion=version, ProductVersion=version, ProductName="Koersdraaier")
+    for key, value in expected.items():
+        check(f"{what}: {key}", value, strings.get(key))
+
+
 def main():
-    program = sys.argv[1]
+    program, source_dir = sys.argv[1], Path(sys.argv[3])
+    version, holder = debian_facts(source_dir)
     program_pe = pefile.PE(program)
     check_manifest(program_pe)
+    # Task Manager shows the description as the program's name.
+    check_version("the program", program_pe, version, holder,
+                  {"FileDescription": "Koersdraaier", "OriginalFilename": "koersdraaier.exe"})
     print(f"{passes} passed, {failures} failed")
     return 1 if failures else 0
 
