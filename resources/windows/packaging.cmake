@@ -45,8 +45,18 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/debian/copyright)
 
 # A 64-bit installer: a 32-bit one would see the 32-bit Program Files and
-# registry, and on a 64-bit-only Wine it does not run at all.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# registry, and on a 64-bit-only Wine it does not run at all. Its version
+# information is the program's, in Dutch (the Netherlands) as its pages.
+string(JOIN "\n" CPACK_NSIS_DEFINES
+  "Target amd64-unicode"
+  "VIProductVersion ${PROJECT_VERSION}.0"
+  "VIFileVersion ${PROJECT_VERSION}.0"
+  "VIAddVersionKey /LANG=1043 CompanyName '${koers_vendor}'"
+  "VIAddVersionKey /LANG=1043 FileDescription 'Installatieprogramma van ${PROJECT_NAME}'"
+  "VIAddVersionKey /LANG=1043 FileVersion ${PROJECT_VERSION}"
+  "VIAddVersionKey /LANG=1043 LegalCopyright '${koers_copyright}'"
+  "VIAddVersionKey /LANG=1043 ProductName ${PROJECT_NAME}"
+  "VIAddVersionKey /LANG=1043 ProductVersion ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME Koersdraaier)
 set(CPACK_NSIS_DISPLAY_NAME Koersdraaier)

@@ -1,6 +1,6 @@
-"""Reads back what Windows reads from the program before it runs: its
-application manifest and its version information (what Explorer's Details
-tab and Task Manager show).
+"""Reads back what Windows reads from the program and its installer before
+either runs: the program's application manifest, and the version information
+of both (what Explorer's Details tab and Task Manager show).
 
 The version and the copyright holder are read here from debian/, where the
 build reads them too, so that a value written by hand in the build breaks it.
@@ -115,6 +115,9 @@ def check_manifest(pe):
 
 
 def check_version(what, pe, version, holder, expected_strings):
+    if not hasattr(pe, "VS_FIXEDFILEINFO"):
+        check(f"{what}: version information", "present", "none")
+        return
     file_version, product_version, tables = version_information(pe)
     check(f"{what}: fixed file and product version", (f"{version}.0", f"{version}.0"),
           (file_version, product_version))
@@ -131,13 +134,15 @@ def check_version(what, pe, version, holder, expected_strings):
 
 
 def main():
-    program, source_dir = sys.argv[1], Path(sys.argv[3])
+    program, installer, source_dir = sys.argv[1], sys.argv[2], Path(sys.argv[3])
     version, holder = debian_facts(source_dir)
     program_pe = pefile.PE(program)
     check_manifest(program_pe)
     # Task Manager shows the description as the program's name.
     check_version("the program", program_pe, version, holder,
                   {"FileDescription": "Koersdraaier", "OriginalFilename": "koersdraaier.exe"})
+    check_version("the installer", pefile.PE(installer), version, holder,
+                  {"FileDescription": "Installatieprogramma van Koersdraaier"})
     print(f"{passes} passed, {failures} failed")
     return 1 if failures else 0
 

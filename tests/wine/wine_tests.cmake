@@ -19,9 +19,9 @@ set_tests_properties(installer_wine PROPERTIES TIMEOUT 300)
 add_test(NAME windows_icon
          COMMAND bash ${wine}/icon_check.sh ${CMAKE_BINARY_DIR}/windows/koersdraaier.ico ${KOERS_ICON_PNG}
                  ${CMAKE_BINARY_DIR}/resources/koersdraaier-48.png ${CMAKE_BINARY_DIR}/resources/koersdraaier-256.png)
-# What Windows reads from the program before it runs, read back with pefile
-# (Debian's, which belongs to Debian's own Python): its manifest and its
-# version information.
+# What Windows reads from the program and the installer before they run,
+# read back with pefile (Debian's, which belongs to Debian's own Python): the
+# program's manifest and the version information of both.
 find_program(KOERS_WINE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(KOERS_WINE_PYTHON python3)
 set(missing "")
