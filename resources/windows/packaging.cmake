@@ -49,6 +49,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/debian/copyright)
 # information is the program's, in Dutch (the Netherlands) as its pages.
 string(JOIN "\n" CPACK_NSIS_DEFINES
   "Target amd64-unicode"
+  "!include FileFunc.nsh"
   "VIProductVersion ${PROJECT_VERSION}.0"
   "VIFileVersion ${PROJECT_VERSION}.0"
   "VIAddVersionKey /LANG=1043 CompanyName '${koers_vendor}'"
@@ -65,9 +66,21 @@ set(CPACK_NSIS_MUI_ICON ${koers_ico})
 set(CPACK_NSIS_MUI_UNIICON ${koers_ico})
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The NSIS commands below reach the installer's script as written here.
+set(CPACK_VERBATIM_VARIABLES ON)
+# The entry in the list of installed programs, beyond what CPack writes: the
+# folder and the size in KiB, and no change or repair offered, as numbers
+# (CPack writes those two as text).
+set(koers_uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+    "WriteRegStr SHCTX '${koers_uninstall_key}' InstallLocation '$INSTDIR'
+  WriteRegDWORD SHCTX '${koers_uninstall_key}' NoModify 1
+  WriteRegDWORD SHCTX '${koers_uninstall_key}' NoRepair 1
+  \${GetSize} '$INSTDIR' '/S=0K' $0 $1 $2
+  WriteRegDWORD SHCTX '${koers_uninstall_key}' EstimatedSize $0")
 # The installer keeps its folder under Software\<vendor>\Koersdraaier; the
 # uninstaller removes that key, and the vendor's key too once it is empty.
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-    "DeleteRegKey SHCTX 'Software\\\\${koers_vendor}\\\\Koersdraaier'
-  DeleteRegKey /ifempty SHCTX 'Software\\\\${koers_vendor}'")
+    "DeleteRegKey SHCTX 'Software\\${koers_vendor}\\Koersdraaier'
+  DeleteRegKey /ifempty SHCTX 'Software\\${koers_vendor}'")
 include(CPack)

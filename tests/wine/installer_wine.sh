@@ -95,10 +95,24 @@ fi
 wineserver -k 2>/dev/null || true
 wineserver -w
 registry=$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
+sed -n 's/^ \{4\}/registry: /p' <<<"$registry"
 check "an entry in the list of installed programs" "DisplayName REG_SZ Koersdraaier" \
   "$(awk '$1 == "DisplayName" { print $1, $2, $3 }' <<<"$registry")"
 check "its uninstaller" 'UninstallString REG_SZ "C:\Program Files\Koersdraaier\Uninstall.exe"' \
   "$(awk '$1 == "UninstallString" { $1 = $1; print }' <<<"$registry")"
+# What the list of installed programs shows and lets the user do: the
+# folder, the icon, the size in KiB (of the files installed, the uninstaller
+# among them), and neither a change nor a repair, as numbers.
+installed_kib=$(find "$folder" -type f -printf '%s\n' | awk '{ bytes += $1 } END { print int(bytes / 1024) }')
+for value in \
+  'InstallLocation REG_SZ C:\Program Files\Koersdraaier' \
+  'DisplayIcon REG_SZ C:\Program Files\Koersdraaier\koersdraaier.exe' \
+  "EstimatedSize REG_DWORD $(printf '0x%x' "$installed_kib")" \
+  'NoModify REG_DWORD 0x1' \
+  'NoRepair REG_DWORD 0x1'; do
+  check "the entry's ${value%% *}" "$value" \
+    "$(awk -v name="${value%% *}" '$1 == name { $1 = $1; print }' <<<"$registry")"
+done
 
 run "the silent uninstall" "C:\\Program Files\\Koersdraaier\\Uninstall.exe" /S
 snapshot >"$workdir/after"
