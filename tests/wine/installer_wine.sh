@@ -58,8 +58,10 @@ check "installed under Program Files (the 64-bit one)" \
   "LEESMIJ.txt LICENTIE.txt Uninstall.exe koersdraaier.exe" \
   "$(cd "$folder" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 check "nothing under Program Files (x86)" "" "$(ls "$drive_c/Program Files (x86)" | grep -i koers || true)"
+# file's words: "PE32+ executable (GUI) x86-64" on Debian 12, "PE32+
+# executable for MS Windows 5.02 (GUI), x86-64" on Debian 13.
 check "the installed program is a 64-bit Windows GUI program" "PE32+ executable (GUI) x86-64" \
-  "$(file -b "$folder/koersdraaier.exe" | grep -o 'PE32+ executable (GUI) x86-64')"
+  "$(file -b "$folder/koersdraaier.exe" | sed -En 's/^(PE32\+ executable) .*(\(GUI\)),? (x86-64).*/\1 \2 \3/p')"
 shortcut=$(find "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" -iname 'koersdraaier.lnk' \
   2>/dev/null)
 check "a Start-menu shortcut to the program" "Koersdraaier.lnk" "$(basename "${shortcut:-none}")"
