@@ -19,7 +19,7 @@ elapsed() { figure "$1" "$((SECONDS - stage_started)) s"; }
 
 packages=(
   g++-mingw-w64-x86-64-posix ninja-build cmake perl dpkg-dev qt6-base-dev googletest
-  wine wine64 nsis zip unzip
+  wine wine64 nsis zip unzip python3-pefile
   # The tests under Wine: an X server of their own, its tools, a screenshot.
   xvfb xauth xdotool x11-utils x11-apps imagemagick binutils-mingw-w64-x86-64
 )

@@ -58,8 +58,10 @@ check "installed under Program Files (the 64-bit one)" \
   "LEESMIJ.txt LICENTIE.txt Uninstall.exe koersdraaier.exe" \
   "$(cd "$folder" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 check "nothing under Program Files (x86)" "" "$(ls "$drive_c/Program Files (x86)" | grep -i koers || true)"
+# file's words: "PE32+ executable (GUI) x86-64" on Debian 12, "PE32+
+# executable for MS Windows 5.02 (GUI), x86-64" on Debian 13.
 check "the installed program is a 64-bit Windows GUI program" "PE32+ executable (GUI) x86-64" \
-  "$(file -b "$folder/koersdraaier.exe" | grep -o 'PE32+ executable (GUI) x86-64')"
+  "$(file -b "$folder/koersdraaier.exe" | sed -En 's/^(PE32\+ executable) .*(\(GUI\)),? (x86-64).*/\1 \2 \3/p')"
 shortcut=$(find "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" -iname 'koersdraaier.lnk' \
   2>/dev/null)
 check "a Start-menu shortcut to the program" "Koersdraaier.lnk" "$(basename "${shortcut:-none}")"
@@ -95,10 +97,24 @@ fi
 wineserver -k 2>/dev/null || true
 wineserver -w
 registry=$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
+sed -n 's/^ \{4\}/registry: /p' <<<"$registry"
 check "an entry in the list of installed programs" "DisplayName REG_SZ Koersdraaier" \
   "$(awk '$1 == "DisplayName" { print $1, $2, $3 }' <<<"$registry")"
 check "its uninstaller" 'UninstallString REG_SZ "C:\Program Files\Koersdraaier\Uninstall.exe"' \
   "$(awk '$1 == "UninstallString" { $1 = $1; print }' <<<"$registry")"
+# What the list of installed programs shows and lets the user do: the
+# folder, the icon, the size in KiB (of the files installed, the uninstaller
+# among them), and neither a change nor a repair, as numbers.
+installed_kib=$(find "$folder" -type f -printf '%s\n' | awk '{ bytes += $1 } END { print int(bytes / 1024) }')
+for value in \
+  'InstallLocation REG_SZ C:\Program Files\Koersdraaier' \
+  'DisplayIcon REG_SZ C:\Program Files\Koersdraaier\koersdraaier.exe' \
+  "EstimatedSize REG_DWORD $(printf '0x%x' "$installed_kib")" \
+  'NoModify REG_DWORD 0x1' \
+  'NoRepair REG_DWORD 0x1'; do
+  check "the entry's ${value%% *}" "$value" \
+    "$(awk -v name="${value%% *}" '$1 == name { $1 = $1; print }' <<<"$registry")"
+done
 
 run "the silent uninstall" "C:\\Program Files\\Koersdraaier\\Uninstall.exe" /S
 snapshot >"$workdir/after"

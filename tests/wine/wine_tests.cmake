@@ -19,3 +19,26 @@ set_tests_properties(installer_wine PROPERTIES TIMEOUT 300)
 add_test(NAME windows_icon
          COMMAND bash ${wine}/icon_check.sh ${CMAKE_BINARY_DIR}/windows/koersdraaier.ico ${KOERS_ICON_PNG}
                  ${CMAKE_BINARY_DIR}/resources/koersdraaier-48.png ${CMAKE_BINARY_DIR}/resources/koersdraaier-256.png)
+# What Windows reads from the program and the installer before they run,
+# read back with pefile (Debian's, which belongs to Debian's own Python): the
+# program's manifest and the version information of both.
+find_program(KOERS_WINE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(KOERS_WINE_PYTHON python3)
+set(missing "")
+execute_process(COMMAND ${KOERS_WINE_PYTHON} -c "import pefile" RESULT_VARIABLE pefile_status
+                OUTPUT_QUIET ERROR_QUIET)
+if(NOT pefile_status EQUAL 0)
+  set(missing "pefile (python3-pefile)")
+endif()
+koers_desktop_tools(windows_metadata_tools "The test of the Windows manifest and version information"
+  MISSING ${missing})
+if(windows_metadata_tools)
+  add_test(NAME windows_metadata
+           COMMAND ${KOERS_WINE_PYTHON} ${wine}/metadata_check.py $<TARGET_FILE:koersdraaier>
+                   ${CMAKE_BINARY_DIR}/koersdraaier-${PROJECT_VERSION}-windows-x64.exe ${PROJECT_SOURCE_DIR})
+  set_tests_properties(windows_metadata PROPERTIES TIMEOUT 60)
+endif()
+add_test(NAME dpi_awareness_wine
+         COMMAND bash ${wine}/dpi_awareness_wine.sh $<TARGET_FILE:koersdraaier> ${KOERS_HOST_CLOSE_HELPER}
+                 ${KOERS_WINE_PREFIX})
+set_tests_properties(dpi_awareness_wine PROPERTIES TIMEOUT 120)

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Starts the Windows program under Wine with Qt's messages of its Windows
+# platform on, and checks that the dpi awareness its manifest gives the
+# process agrees with the one Qt sets at start: Qt warns of none.
+# Usage: dpi_awareness_wine.sh PROGRAM.exe WM_DELETE_WINDOW_HELPER WINE_PREFIX
+set -euo pipefail
+program=$1
+close_helper=$2
+prefix_template=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../desktop.sh"
+
+workdir=$(mktemp -d)
+cleanup() {
+  set +e
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+cp -a "$prefix_template" "$workdir/prefix"
+export WINEPREFIX=$workdir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+start_xvfb "$workdir"
+export DISPLAY=$display
+# Wine passes no QT_ variable of the host on to a Windows program: they are
+# set in the user's environment of the prefix. A program without a console
+# logs to stderr only when told to.
+for setting in \
+  "QT_LOGGING_RULES=qt.qpa.*.warning=true;qt.qpa.windows.debug=true" \
+  "QT_MESSAGE_PATTERN=%{type} %{category}: %{message}" \
+  "QT_FORCE_STDERR_LOGGING=1"; do
+  wine reg add 'HKCU\Environment' /v "${setting%%=*}" /d "${setting#*=}" /f >/dev/null 2>&1
+done
+wineserver -w
+
+wine "$program" >"$workdir/program.log" 2>&1 &
+app=$!
+window=""
+for _ in $(seq 600); do
+  window=$(xdotool search --onlyvisible --name '^Koersdraaier ver\. 2\.1$' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$window" ] || give_up "the window did not appear within 60 s: $(cat "$workdir/program.log")"
+"$close_helper" "$window"
+timeout 20 tail --pid="$app" -f /dev/null || give_up "still running 20 s after the close request"
+app=
+tr -d '\r' <"$workdir/program.log" | grep -i 'dpi' >"$workdir/dpi.log" || true
+sed 's/^/qt: /' "$workdir/dpi.log"
+
+# Per-monitor v2 came with Windows 10 1703. Wine 8 lacks it (Wine 10 has it)
+# and refuses it as an invalid parameter; Qt then warns and falls back to
+# per-monitor awareness, which Wine grants: a difference of Wine from
+# Windows, not of the manifest.
+wine_lacks_v2='^warning .*SetProcessDpiAwarenessContext.*PER_MONITOR_AWARE_V2.*(0x57|Invalid parameter)'
+if grep -Eq "$wine_lacks_v2" "$workdir/dpi.log"; then
+  echo "note: this Wine ($(wine --version)) lacks per-monitor v2 awareness"
+fi
+check "Qt warns of nothing about the dpi awareness" "" \
+  "$(grep -E '^(warning|critical)' "$workdir/dpi.log" | grep -Ev "$wine_lacks_v2" || true)"
+finish
