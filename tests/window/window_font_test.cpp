@@ -10,7 +10,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 #include <set>
@@ -77,6 +76,26 @@ void checkTheControlsGrewBy(const QWidget& window, double scale) {
     }
 }
 
+// The application's font in a size of points for as long as it lives (0: the
+// desktop's own font as it is), and the desktop's again after it.
+class UserFont {
+public:
+    explicit UserFont(double points) : desktop_(QApplication::font()), user_(desktop_) {
+        if (points <= 0) return;
+        user_.setPointSizeF(points);
+        QApplication::setFont(user_);
+    }
+    ~UserFont() { QApplication::setFont(desktop_); }
+    UserFont(const UserFont&) = delete;
+    UserFont& operator=(const UserFont&) = delete;
+
+    const QFont& font() const { return user_; }
+
+private:
+    QFont desktop_;
+    QFont user_;
+};
+
 }  // namespace
 
 class WindowFontTest : public QObject {
@@ -92,13 +111,8 @@ private slots:
     }
     void theWindowGrowsForTheUsersFont() {
         QFETCH(double, points);
-        const QFont desktopFont = QApplication::font();
-        const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
-        QFont user = desktopFont;
-        if (points > 0) {
-            user.setPointSizeF(points);
-            QApplication::setFont(user);
-        }
+        const UserFont userFont(points);
+        const QFont& user = userFont.font();
         ConverterWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -281,13 +295,8 @@ private slots:
         QFETCH(bool, smaller);
         QFETCH(bool, moved);
         if (points < 0) QFAIL("the table has no cases for this screen");
-        const QFont desktopFont = QApplication::font();
-        const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
-        QFont user = desktopFont;
-        if (points > 0) {
-            user.setPointSizeF(points);
-            QApplication::setFont(user);
-        }
+        const UserFont userFont(points);
+        const QFont& user = userFont.font();
         ConverterWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
