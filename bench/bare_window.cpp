@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "koers/currency.h"
+#include "layout.h"
 
 namespace {
 
@@ -19,19 +20,19 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle("bare");
-    window.setGeometry(88, 45, 364, 420);
-    window.setFixedSize(364, 420);
+    window.setGeometry(layout::window);
+    window.setFixedSize(layout::window.size());
     for (const koers::CurrencyRow& row : koers::currencyTable) {
-        const int top = 32 * (koers::positionOf(row) - 1);
+        const int position = koers::positionOf(row);
         auto* picture = new QWidget(&window);
-        picture->setGeometry(8, 8 + top, 33, 33);
+        picture->setGeometry(layout::picture(position));
         auto* label = new QLabel(fromUtf8(row.caption), &window);
-        label->setGeometry(56, 16 + top, 185, 17);
+        label->setGeometry(layout::label(position));
         auto* box = new QLineEdit(fromUtf8(row.initialText), &window);
-        box->setGeometry(248, 16 + top, 105, 19);
+        box->setGeometry(layout::box(position));
     }
-    auto* banner = new QLabel("Gemaakt door het Koersdraaier-team, 2026", &window);
-    banner->setGeometry(8, 400, 345, 17);
+    auto* banner = new QLabel(layout::bannerText, &window);
+    banner->setGeometry(layout::banner);
     window.show();
     return QApplication::exec();
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "amountbox.h"
-#include "converterwindow.h"
 #include "picturebox.h"
 
 namespace {
@@ -291,9 +290,6 @@ private:
 };
 
 QAccessibleInterface* interfaceFor(const QString&, QObject* object) {
-    // The program's one window, announced by its caption as a window is.
-    if (auto* window = qobject_cast<ConverterWindow*>(object))
-        return new QAccessibleWidget(window, QAccessible::Window);
     if (auto* box = qobject_cast<AmountBox*>(object)) return new AccessibleAmountBox(box);
     if (auto* picture = qobject_cast<PictureBox*>(object)) return new AccessiblePicture(picture);
     return nullptr;

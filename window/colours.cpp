@@ -1,5 +1,6 @@
 #include "colours.h"
 
+#include <QEvent>
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -69,4 +70,44 @@ QColor colours::euroCaption(const QColor& face) {
     constexpr double rootOfTwo = 1.4142135623730951;
     const double lighterDistance = rootOfTwo * lighter.red();
     return lighterDistance < darkerDistance ? lighter : darker;
+}
+
+colours::Roles colours::euroCaptionLabel(const QPalette& palette, QPalette::ColorGroup group) {
+    return {{QPalette::WindowText, euroCaption(palette.color(group, QPalette::Window))}};
+}
+
+colours::Roles colours::bannerLabel(const QPalette&, QPalette::ColorGroup) {
+    return {{QPalette::Window, grey}, {QPalette::WindowText, bannerRed}};
+}
+
+FixedColourLabel::FixedColourLabel(const QString& text, QWidget* parent,
+                                   colours::LabelColours colours)
+    : QLabel(text, parent), colours_(colours) {
+    applyColours();
+}
+
+void FixedColourLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange: applyColours(); break;
+    default: break;
+    }
+}
+
+void FixedColourLabel::applyColours() {
+    const QPalette current = palette();
+    // Only the fixed roles are the label's own; every other one still follows
+    // the window's palette.
+    QPalette own;
+    bool same = true;
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const auto& [role, colour] : colours_(current, group)) {
+            own.setColor(group, role, colour);
+            same = same && current.color(group, role) == colour;
+        }
+    // Setting the palette raises another change, which finds it as wanted.
+    if (!same) setPalette(own);
 }

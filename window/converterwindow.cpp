@@ -1,11 +1,10 @@
 #include "converterwindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -20,18 +19,10 @@
 #include "colours.h"
 #include "desktopwindow.h"
 #include "images.h"
+#include "layout.h"
 #include "picturebox.h"
 
 namespace {
-
-constexpr QRect windowRect{88, 45, 364, 420};  // before any growing
-constexpr int rowPitch = 32;
-
-// Where the controls of the row at a position (1 at the top) stand.
-QRect pictureRect(int position) { return {8, 8 + rowPitch * (position - 1), 33, 33}; }
-QRect labelRect(int position) { return {56, 16 + rowPitch * (position - 1), 185, 17}; }
-QRect boxRect(int position) { return {248, 16 + rowPitch * (position - 1), 105, 19}; }
-constexpr QRect bannerRect{8, 400, 345, 17};
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -81,6 +72,14 @@ static_assert(std::all_of(std::begin(focusCycle), std::end(focusCycle), [](const
     return indexOfControl(stop.name, stop.isPicture) < koers::currencyTable.size();
 }));
 
+// The program's one window, announced by its caption as a window is: Qt gives
+// a plain widget no such role.
+QAccessibleInterface* windowInterface(const QString&, QObject* object) {
+    if (auto* window = qobject_cast<ConverterWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
 // What each row picture shows, as assistive technology names it.
 QString pictureDescription(std::string_view pictureName) {
     static constexpr std::pair<std::string_view, const char*> descriptions[] = {
@@ -93,131 +92,6 @@ QString pictureDescription(std::string_view pictureName) {
     for (const auto& [name, description] : descriptions)
         if (name == pictureName) return QString::fromUtf8(description);
     return {};
-}
-
-// The widest caption's advance under a font.
-int widestCaption(const QFont& font) {
-    const QFontMetrics metrics(font);
-    int most = 0;
-    for (const koers::CurrencyRow& row : koers::currencyTable)
-        most = std::max(most, metrics.horizontalAdvance(fromUtf8(row.caption)));
-    return most;
-}
-
-// The narrowest the captions are drawn, in percent of their font's width: as
-// far as the platform's default font needs to fit them.
-constexpr int narrowestStretch = 82;
-
-// A font that Qt can narrow: the face already in use, rather than a condensed
-// face of its family loaded beside it (Qt stretches a face it is told to keep).
-QFont stretchable(QFont font) {
-    font.setStyleName(QFontInfo(font).styleName());
-    return font;
-}
-
-// How many times its own size the layout is drawn for a font. The layout was
-// made for a font whose line fits a label's 17 px, and whose widest caption,
-// narrowed to 82 % at the most, fits a label's 185 px with 2 px to spare: the
-// platform's default font (DejaVu Sans 9 pt, a 14 px line at 96 dots per inch,
-// on Debian) is such a font, and gives 1. A larger font, whether chosen by the
-// user or made so by the screen's dots per inch, makes the whole layout grow by
-// the factor that gives it the same room, the way a dialog laid out in font
-// units grows; a smaller one leaves the layout as it is.
-double layoutScale(const QFont& font) {
-    QFont narrowest = stretchable(font);
-    narrowest.setStretch(narrowestStretch);
-    const int width = std::min(widestCaption(font), widestCaption(narrowest));
-    return std::max({1.0, (width + 2) / double(labelRect(1).width()),
-                     QFontMetrics(font).height() / double(labelRect(1).height())});
-}
-
-// The factor a font asks for, as far as the window and the frame round it fit
-// the room the screen leaves for windows: a larger font on a small screen
-// must not push the lower rows and the banner off it. Never below 1: the
-// layout is not made smaller than it was made.
-double fittingScale(double wanted, const QRect& available, const QMargins& frame) {
-    const QSize room = available.size().shrunkBy(frame);
-    return std::max(1.0, std::min({wanted, room.width() / double(windowRect.width()),
-                                   room.height() / double(windowRect.height())}));
-}
-
-// The window's place: the given one, moved up and to the left only as far as
-// needed for it and its frame to end within the available area, and never past
-// that area's top or left edge; it is never moved down or to the right. A
-// window moved to the screen's corner instead would leave its own place where
-// it need not.
-QPoint fittingPlace(const QPoint& place, const QSize& size, const QRect& available,
-                    const QMargins& frame) {
-    const QRect framed = available.marginsRemoved(frame);
-    return {std::min(place.x(), std::max(framed.left(), framed.right() + 1 - size.width())),
-            std::min(place.y(), std::max(framed.top(), framed.bottom() + 1 - size.height()))};
-}
-
-// A rectangle of the layout at a scale: each position and each size scaled
-// and rounded, so that a size never comes out smaller than it was scaled to.
-QRect scaled(const QRect& rect, double scale) {
-    return {qRound(rect.x() * scale), qRound(rect.y() * scale), qRound(rect.width() * scale),
-            qRound(rect.height() * scale)};
-}
-
-// Whether every caption, narrowed as far as it may be, fits a label of the
-// given size: its line no taller than the label, its widest caption's ink a
-// pixel clear of the right edge.
-bool captionsFit(const QFont& font, const QSize& label) {
-    QFont narrowest = stretchable(font);
-    narrowest.setStretch(narrowestStretch);
-    return QFontMetrics(font).height() <= label.height() &&
-           std::min(widestCaption(font), widestCaption(narrowest)) + 2 <= label.width();
-}
-
-// The font's size in steps of the unit it is given in: tenths of a point, or
-// whole pixels where the platform gives its font in pixels.
-int sizeInSteps(const QFont& font) {
-    return font.pointSizeF() > 0 ? qRound(font.pointSizeF() * 10) : font.pixelSize();
-}
-QFont inSteps(QFont font, int steps) {
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(steps / 10.0);
-    else
-        font.setPixelSize(steps);
-    return font;
-}
-
-// The user's font for labels of the given size. It keeps its own size
-// wherever the layout gives its captions room enough, narrowed if need be;
-// where the window could not grow as far as the font asks, the font is set
-// smaller too, by as little as lets every caption fit, narrowed to the
-// floor: the largest size, in tenths of a point, that fits.
-QFont sizedFont(const QFont& font, const QSize& label) {
-    if (captionsFit(font, label)) return font;
-    int fits = 1;
-    int tooLarge = sizeInSteps(font);
-    while (tooLarge - fits > 1) {
-        const int middle = (fits + tooLarge) / 2;
-        (captionsFit(inSteps(font, middle), label) ? fits : tooLarge) = middle;
-    }
-    return inSteps(font, fits);
-}
-
-// The user's font in the size sizedFont gives it, narrowed only as far as
-// needed for every caption to fit a label of the given size whole, with its
-// ink a pixel clear of the right edge.
-QFont fittedFont(QFont font, const QSize& label) {
-    font = sizedFont(font, label);
-    const int width = label.width() - 2;
-    int needed = widestCaption(font);
-    if (needed <= width) return font;
-    font = stretchable(font);
-    for (int stretch = std::max(narrowestStretch, 100 * width / needed);
-         needed > width && stretch >= narrowestStretch; --stretch) {
-        QFont narrower = font;
-        narrower.setStretch(stretch);
-        const int narrowerWidth = widestCaption(narrower);
-        if (narrowerWidth >= needed) break;  // a face that cannot be stretched
-        font = narrower;
-        needed = narrowerWidth;
-    }
-    return font;
 }
 
 // The screen a window at a place opens on.
@@ -236,62 +110,6 @@ QMargins likelyFrame(const QWidget& window) {
     return {border, title + border, border, border};
 }
 
-// The colours a label of the window's own takes in one colour group of a
-// palette: the role and the colour for each.
-using Colours = std::vector<std::pair<QPalette::ColorRole, QColor>> (*)(const QPalette&,
-                                                                        QPalette::ColorGroup);
-
-// A label in colours of the window's own, set again whenever its palette or
-// the style changes, however that reaches it (a colour scheme switched while
-// the program runs): worked out from the palette it then has.
-class FixedColourLabel : public QLabel {
-public:
-    FixedColourLabel(const QString& text, QWidget* parent, Colours colours)
-        : QLabel(text, parent), colours_(colours) {
-        applyColours();
-    }
-
-protected:
-    void changeEvent(QEvent* event) override {
-        QLabel::changeEvent(event);
-        switch (event->type()) {
-        case QEvent::PaletteChange:
-        case QEvent::ApplicationPaletteChange:
-        case QEvent::StyleChange: applyColours(); break;
-        default: break;
-        }
-    }
-
-private:
-    void applyColours() {
-        const QPalette current = palette();
-        // Only the fixed roles are the label's own; every other one still
-        // follows the window's palette.
-        QPalette own;
-        bool same = true;
-        for (const QPalette::ColorGroup group :
-             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            for (const auto& [role, colour] : colours_(current, group)) {
-                own.setColor(group, role, colour);
-                same = same && current.color(group, role) == colour;
-            }
-        // Setting the palette raises another change, which finds it as wanted.
-        if (!same) setPalette(own);
-    }
-
-    Colours colours_;
-};
-
-std::vector<std::pair<QPalette::ColorRole, QColor>> euroCaptionColours(const QPalette& palette,
-                                                                       QPalette::ColorGroup group) {
-    return {{QPalette::WindowText, colours::euroCaption(palette.color(group, QPalette::Window))}};
-}
-
-std::vector<std::pair<QPalette::ColorRole, QColor>> bannerColours(const QPalette&,
-                                                                  QPalette::ColorGroup) {
-    return {{QPalette::Window, colours::grey}, {QPalette::WindowText, colours::bannerRed}};
-}
-
 }  // namespace
 
 ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
@@ -299,6 +117,7 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       separators_(std::move(separators)) {
     installAccessibility();
+    QAccessible::installFactory(&windowInterface);
     setObjectName("Form1");
     userFont_ = font();
     setWindowTitle("Koersdraaier ver. 2.1");
@@ -314,7 +133,7 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
         pictures_[indexOf(row)] = picture;
 
         auto* label = &row == &koers::euroRow()
-                          ? new FixedColourLabel(caption, this, euroCaptionColours)
+                          ? new FixedColourLabel(caption, this, colours::euroCaptionLabel)
                           : new QLabel(caption, this);
         label->setObjectName(fromUtf8(row.labelName));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -331,12 +150,12 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
         boxes_[indexOf(row)] = box;
     }
 
-    banner_ = new FixedColourLabel("Gemaakt door het Koersdraaier-team, 2026", this, bannerColours);
+    banner_ = new FixedColourLabel(layout::bannerText, this, colours::bannerLabel);
     banner_->setObjectName("Label12");
     banner_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     banner_->setAutoFillBackground(true);
 
-    fitTheScreen(windowRect.topLeft(), likelyFrame(*this));
+    fitTheScreen(layout::window.topLeft(), likelyFrame(*this));
 
     // Neighbouring pictures overlap by one pixel row; raised back to front,
     // Picture12 ends in front and covers the euro picture's top row.
@@ -358,9 +177,9 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
 
 void ConverterWindow::fitTheScreen(const QPoint& place, const QMargins& frame) {
     const QRect available = screenAt(place)->availableGeometry();
-    const double scale = fittingScale(layoutScale(userFont_), available, frame);
-    const QSize size = scaled(windowRect, scale).size();
-    const QPoint fitting = fittingPlace(place, size, available, frame);
+    const double scale = layout::fittingScale(layout::fontScale(userFont_), available, frame);
+    const QSize size = layout::scaled(layout::window, scale).size();
+    const QPoint fitting = layout::fittingPlace(place, size, available, frame);
     frame_ = frame;
     place_ = place;
     fittedPlace_ = fitting;
@@ -373,15 +192,15 @@ void ConverterWindow::fitTheScreen(const QPoint& place, const QMargins& frame) {
     if (scale == scale_) return;
     scale_ = scale;
 
-    setFont(fittedFont(userFont_, scaled(labelRect(1), scale).size()));
+    setFont(layout::fittedFont(userFont_, layout::scaled(layout::label(1), scale).size()));
     for (const koers::CurrencyRow& row : koers::currencyTable) {
         const int position = koers::positionOf(row);
-        pictures_[indexOf(row)]->setGeometry(scaled(pictureRect(position), scale));
+        pictures_[indexOf(row)]->setGeometry(layout::scaled(layout::picture(position), scale));
         pictures_[indexOf(row)]->setImageScale(scale);
-        labels_[indexOf(row)]->setGeometry(scaled(labelRect(position), scale));
-        boxes_[indexOf(row)]->setGeometry(scaled(boxRect(position), scale));
+        labels_[indexOf(row)]->setGeometry(layout::scaled(layout::label(position), scale));
+        boxes_[indexOf(row)]->setGeometry(layout::scaled(layout::box(position), scale));
     }
-    banner_->setGeometry(scaled(bannerRect, scale));
+    banner_->setGeometry(layout::scaled(layout::banner, scale));
 }
 
 void ConverterWindow::showEvent(QShowEvent* event) {
@@ -416,10 +235,6 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
 
 AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const {
     return boxes_[indexOf(row)];
-}
-
-PictureBox* ConverterWindow::picture(const koers::CurrencyRow& row) const {
-    return pictures_[indexOf(row)];
 }
 
 std::string ConverterWindow::text(const koers::CurrencyRow& row) const {

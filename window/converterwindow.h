@@ -23,7 +23,6 @@ public:
     explicit ConverterWindow(koers::Separators separators = {}, QWidget* parent = nullptr);
 
     AmountBox* box(const koers::CurrencyRow& row) const;
-    PictureBox* picture(const koers::CurrencyRow& row) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

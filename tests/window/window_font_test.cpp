@@ -1,7 +1,7 @@
 // The window under the user's font: a font larger than the layout was made
 // for makes the whole window grow by one factor, every control with it, the
 // pictures drawn crisp; the captions keep the user's point size, narrowed no
-// further than to 83 %, and every text is whole. Run on the offscreen
+// further than to 82 %, and every text is whole. Run on the offscreen
 // platform with fonts set here, and on X11 under qt6ct's fonts and a screen
 // of 192 dots per inch, where the desktop's own font is the user's. On a
 // small screen or at a high dots per inch the window grows only as far as
@@ -10,7 +10,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 #include <set>
@@ -18,6 +17,7 @@
 #include "amountbox.h"
 #include "converterwindow.h"
 #include "images.h"
+#include "layout.h"
 #include "picturebox.h"
 
 namespace {
@@ -48,17 +48,53 @@ QRect freeInk(const QString& text, const QFont& font, const QPalette& palette) {
     return inkOf(shot, shot.rect(), palette.color(QPalette::Window));
 }
 
-// Where the layout puts a control, in pixels, before any growing: the
-// rectangles of the window's table.
+// Where the layout puts a control, in pixels, before any growing.
 QRect tableRect(const QString& name) {
     for (const koers::CurrencyRow& row : koers::currencyTable) {
-        const int offset = 32 * (koers::positionOf(row) - 1);
-        if (name == qs(row.pictureName)) return {8, 8 + offset, 33, 33};
-        if (name == qs(row.labelName)) return {56, 16 + offset, 185, 17};
-        if (name == qs(row.boxName)) return {248, 16 + offset, 105, 19};
+        const int position = koers::positionOf(row);
+        if (name == qs(row.pictureName)) return layout::picture(position);
+        if (name == qs(row.labelName)) return layout::label(position);
+        if (name == qs(row.boxName)) return layout::box(position);
     }
-    return {8, 400, 345, 17};  // Label12
+    return layout::banner;  // Label12
 }
+
+// Whether every control stands where the layout puts it, grown by the scale:
+// rounded once for the position and once for the size, the scale read back
+// from the window's width rounded too.
+void checkTheControlsGrewBy(const QWidget& window, double scale) {
+    for (QWidget* control : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect table = tableRect(control->objectName());
+        const QRect actual = control->geometry();
+        const auto near = [scale](int got, int layout) {
+            return std::abs(got - layout * scale) <= 1.5;
+        };
+        QVERIFY2(near(actual.left(), table.left()) && near(actual.top(), table.top()) &&
+                     near(actual.right() + 1, table.right() + 1) &&
+                     near(actual.bottom() + 1, table.bottom() + 1),
+                 qPrintable(control->objectName()));
+    }
+}
+
+// The application's font in a size of points for as long as it lives (0: the
+// desktop's own font as it is), and the desktop's again after it.
+class UserFont {
+public:
+    explicit UserFont(double points) : desktop_(QApplication::font()), user_(desktop_) {
+        if (points <= 0) return;
+        user_.setPointSizeF(points);
+        QApplication::setFont(user_);
+    }
+    ~UserFont() { QApplication::setFont(desktop_); }
+    UserFont(const UserFont&) = delete;
+    UserFont& operator=(const UserFont&) = delete;
+
+    const QFont& font() const { return user_; }
+
+private:
+    QFont desktop_;
+    QFont user_;
+};
 
 }  // namespace
 
@@ -75,13 +111,8 @@ private slots:
     }
     void theWindowGrowsForTheUsersFont() {
         QFETCH(double, points);
-        const QFont desktopFont = QApplication::font();
-        const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
-        QFont user = desktopFont;
-        if (points > 0) {
-            user.setPointSizeF(points);
-            QApplication::setFont(user);
-        }
+        const UserFont userFont(points);
+        const QFont& user = userFont.font();
         ConverterWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -92,39 +123,25 @@ private slots:
         const QColor face = window.palette().color(QPalette::Window);
 
         // One factor for the window and every control; the place stays.
-        const double scale = window.width() / 364.0;
+        const double scale = window.width() / double(layout::window.width());
         qInfo("font %s %.1f pt, %d px line: window %dx%d, %.3f times the layout",
               qPrintable(QFontInfo(user).family()), QFontInfo(user).pointSizeF(),
               QFontMetrics(user).height(), window.width(), window.height(), scale);
-        QCOMPARE(window.geometry().topLeft(), QPoint(88, 45));
+        QCOMPARE(window.geometry().topLeft(), layout::window.topLeft());
         QCOMPARE(window.minimumSize(), window.size());
         QCOMPARE(window.maximumSize(), window.size());
-        QVERIFY(std::abs(window.height() - 420 * scale) <= 1.0);
+        QVERIFY(std::abs(window.height() - layout::window.height() * scale) <= 1.0);
         // Set where the desktop's own font is a larger one (tests/qt6ct).
         const bool larger = points >= 12 || qEnvironmentVariableIsSet("KOERS_LARGER_DESKTOP_FONT");
         if (larger) QVERIFY2(scale > 1.2, "the window did not grow for a larger font");
-        const auto controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        QCOMPARE(controls.size(), 37);
-        for (QWidget* control : controls) {
-            const QRect table = tableRect(control->objectName());
-            const QRect actual = control->geometry();
-            // Rounded once for the position and once for the size; the scale
-            // read back from the window's width is rounded too.
-            const auto near = [scale](int got, int layout) {
-                return std::abs(got - layout * scale) <= 1.5;
-            };
-            QVERIFY2(near(actual.left(), table.left()) && near(actual.top(), table.top()) &&
-                         near(actual.right() + 1, table.right() + 1) &&
-                         near(actual.bottom() + 1, table.bottom() + 1),
-                     qPrintable(control->objectName()));
-        }
+        QCOMPARE(window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 37);
+        checkTheControlsGrewBy(window, scale);
+        if (QTest::currentTestFailed()) return;
 
         // The captions: in the user's own point size, no narrower than 82 %
         // (as far as the default font is narrowed), their ink as tall as the
         // same text in the user's font, and whole.
-        QFont narrowest = user;
-        narrowest.setStyleName(QFontInfo(user).styleName());
-        narrowest.setStretch(82);
+        const QFont narrowest = layout::narrowest(user);
         for (const koers::CurrencyRow& row : koers::currencyTable) {
             auto* label = window.findChild<QLabel*>(qs(row.labelName));
             const QFont font = label->font();
@@ -278,19 +295,14 @@ private slots:
         QFETCH(bool, smaller);
         QFETCH(bool, moved);
         if (points < 0) QFAIL("the table has no cases for this screen");
-        const QFont desktopFont = QApplication::font();
-        const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
-        QFont user = desktopFont;
-        if (points > 0) {
-            user.setPointSizeF(points);
-            QApplication::setFont(user);
-        }
+        const UserFont userFont(points);
+        const QFont& user = userFont.font();
         ConverterWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRect available = window.screen()->availableGeometry();
         const QRect framed = window.frameGeometry();
-        const double scale = window.width() / 364.0;
+        const double scale = window.width() / double(layout::window.width());
         qInfo("%.1f pt, %d px line: window %dx%d at %d, %d in a frame of %dx%d, %.3f times the "
               "layout; captions %.1f pt at %d %%",
               QFontInfo(user).pointSizeF(), QFontMetrics(user).height(), window.width(),
@@ -301,18 +313,8 @@ private slots:
         QVERIFY2(available.contains(framed), "the window runs off the screen");
         QCOMPARE(window.minimumSize(), window.size());
         QCOMPARE(window.maximumSize(), window.size());
-        for (QWidget* control :
-             window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            const QRect table = tableRect(control->objectName());
-            const QRect actual = control->geometry();
-            const auto near = [scale](int got, int layout) {
-                return std::abs(got - layout * scale) <= 1.5;
-            };
-            QVERIFY2(near(actual.left(), table.left()) && near(actual.top(), table.top()) &&
-                         near(actual.right() + 1, table.right() + 1) &&
-                         near(actual.bottom() + 1, table.bottom() + 1),
-                     qPrintable(control->objectName()));
-        }
+        checkTheControlsGrewBy(window, scale);
+        if (QTest::currentTestFailed()) return;
 
         // Capped: as large as the screen allows, a side of the frame as long
         // as the room; otherwise as large as the font asks, its line with the
@@ -320,15 +322,17 @@ private slots:
         const bool asLongAsTheRoom =
             framed.height() >= available.height() - 1 || framed.width() >= available.width() - 1;
         QCOMPARE(asLongAsTheRoom, capped);
-        if (!capped) QVERIFY(window.height() * 17 >= 420 * QFontMetrics(user).height());
+        if (!capped)
+            QVERIFY(window.height() * layout::label(1).height() >=
+                    layout::window.height() * QFontMetrics(user).height());
 
         // Its own place, or moved up only as far as needed to end on the screen.
         if (moved) {
             QCOMPARE(framed.bottom(), available.bottom());
-            QVERIFY(window.geometry().y() < 45);
-            QCOMPARE(window.geometry().x(), 88);
+            QVERIFY(window.geometry().y() < layout::window.y());
+            QCOMPARE(window.geometry().x(), layout::window.x());
         } else {
-            QCOMPARE(window.geometry().topLeft(), QPoint(88, 45));
+            QCOMPARE(window.geometry().topLeft(), layout::window.topLeft());
         }
 
         // The captions: in the user's own size, narrowed no further than
@@ -343,12 +347,7 @@ private slots:
             QVERIFY2(stretch >= 82 && stretch <= 100, qPrintable(QString::number(stretch)));
             QFont larger = font;
             larger.setPointSizeF(font.pointSizeF() + 0.1);
-            larger.setStyleName(QFontInfo(font).styleName());
-            larger.setStretch(82);
-            int widest = 0;
-            for (const koers::CurrencyRow& row : koers::currencyTable)
-                widest = std::max(widest, QFontMetrics(larger).horizontalAdvance(qs(row.caption)));
-            QVERIFY2(widest + 2 > label.width() || QFontMetrics(larger).height() > label.height(),
+            QVERIFY2(!layout::captionsFit(larger, label),
                      "the captions could have been set larger");
         } else {
             QCOMPARE(font.pointSizeF(), user.pointSizeF());

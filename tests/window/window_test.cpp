@@ -100,11 +100,12 @@ private slots:
     void cleanup() { window_.reset(); }
 
     void opensWithInitialTextsAndFocusInTheTopBox() {
-        QStringList expected;
-        for (const koers::CurrencyRow& row : koers::currencyTable) expected << qs(row.initialText);
-        QCOMPARE(texts(), expected);
-        QCOMPARE(focusName(), QString("Text1"));
+        // The rates, top to bottom, as the boxes first show them.
+        QCOMPARE(texts(),
+                 QStringList({"2.20371", "1.95583", "40.3399", "6.55957", "166.386", "200.482",
+                              "1936.27", "13.7603", "5.94573", ".787564", "340.75", "1"}));
         QCOMPARE(box("Text10")->text(), QString(".787564"));
+        QCOMPARE(focusName(), QString("Text1"));
     }
 
     void windowIsFixedAndTitled() {
@@ -114,6 +115,8 @@ private slots:
         QCOMPARE(window_->minimumSize(), QSize(364, 420));
         QCOMPARE(window_->maximumSize(), QSize(364, 420));
         QCOMPARE(window_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 37);
+        QCOMPARE(window_->findChild<QLabel*>("Label12")->text(),
+                 QString("Gemaakt door het Koersdraaier-team, 2026"));
     }
 
     void controlsStandAtTheirPixels_data() {
