@@ -115,7 +115,7 @@ Rounded roundMagnitude(double magnitude, DigitBuffer& digits) {
     char* const limit = digits.data() + digits.size();
     if (magnitude < exactCentsLimit) {
         const std::uint64_t cents = roundToCents(magnitude);
-        char* end = std::to_chars(first, limit, cents / 100).ptr;
+        char* end = std::to_chars(first, limit - 2, cents / 100).ptr;  // room for the cents
         const auto fraction = static_cast<char>(cents % 100);
         end[0] = static_cast<char>('0' + fraction / 10);
         end[1] = static_cast<char>('0' + fraction % 10);
