@@ -55,7 +55,7 @@ check "installed under Program Files (the 64-bit one)" \
   "$(cd "$folder" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 check "nothing under Program Files (x86)" "" "$(ls "$drive_c/Program Files (x86)" | grep -i koers || true)"
 check "the installed program is a 64-bit Windows GUI program" "PE32+ executable (GUI) x86-64" \
-  "$(file -b "$folder/koersdraaier.exe" | grep -o 'PE32+ executable (GUI) x86-64')"
+  "$(file -b "$folder/koersdraaier.exe" | sed -E 's/ for MS Windows [0-9.]+//; s/\), /) /' | grep -o 'PE32+ executable (GUI) x86-64')"
 check "a Start-menu shortcut to the program" "Koersdraaier.lnk" \
   "$(find "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" -iname 'koersdraaier.lnk' \
     -printf '%f\n' 2>/dev/null)"
