@@ -33,7 +33,7 @@ fi
 zlib_version=$(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' "$libs_prefix/include/zlib.h")
 check_markers() {  # library expected pattern
   local found
-  found=$(grep -oE "$3" <<<"$markers" | sort -u)
+  found=$(grep -oE "$3" <<<"$markers" | sort -u || true)
   [ -n "$found" ] || fail "no $1 in $exe"
   [ -z "$found" ] || [ "$found" == "$2" ] ||
     fail "$1 in $exe is $(tr '\n' ' ' <<<"$found")instead of Debian's $2"
