@@ -37,6 +37,8 @@ if [ -z "${KOERS_WINDOWS_CHROOT:-}" ]; then
     wine wine64 nsis zip unzip
     # The tests under Wine: an X server of their own, its tools, a screenshot.
     xvfb xauth xdotool x11-utils x11-apps xclip imagemagick fonts-dejavu-core
+    # The colour schemes of the colour test.
+    qt6ct
   )
   # The third-party source packages built for Windows, and Qt's: fetched with
   # the chroot, so that their versions are the chroot's.
@@ -237,7 +239,10 @@ qt_version=$(source_version qt6-base)
   exit 1
 }
 qt_options=(
-  -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DQT_UNITY_BUILD=ON
+  -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+  # Sources compiled eight to a unit: fewer passes over Qt's headers, and
+  # still units enough to keep every processor busy.
+  -DQT_UNITY_BUILD=ON -DQT_UNITY_BUILD_BATCH_SIZE=8
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF -DQT_GENERATE_SBOM=OFF
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   # Core, Gui, Widgets and Test with the windows platform plugin (and the
