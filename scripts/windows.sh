@@ -55,7 +55,7 @@ if [ -z "${KOERS_WINDOWS_CHROOT:-}" ]; then
   # taken and written to unfetched.txt beside the sources, which the build
   # prints.
   fetch_sources() {  # root package...
-    local root=$1 package newest version line into=/usr/src/koers-sources
+    local root=$1 package version line into=/usr/src/koers-sources
     local apt_run=(chroot "$root" env -C "$into" apt-get -q -o APT::Sandbox::User=root)
     local one_site=(-o Dir::Etc::SourceList=/etc/apt/koers-site.list -o Dir::Etc::SourceParts=/nonexistent
       -o Dir::State::Lists=/var/lib/apt/koers-site-lists)
@@ -322,12 +322,12 @@ make_wine_prefixes() {
   local started=$SECONDS version
   # No Mono or Gecko to offer for download: the program needs neither. No
   # menu entries or file types of the chroot written (winemenubuilder).
-  WINEPREFIX=$wine_root/win10 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY= \
+  WINEPREFIX=$wine_root/win10 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY='' \
     wineboot -i >"$wine_root/wineboot.log" 2>&1
   WINEPREFIX=$wine_root/win10 wineserver -w
   cp -a "$wine_root/win10" "$wine_root/win11"
   for version in win10 win11; do
-    WINEPREFIX=$wine_root/$version WINEDEBUG=-all DISPLAY= wine winecfg -v "$version" >>"$wine_root/wineboot.log" 2>&1
+    WINEPREFIX=$wine_root/$version WINEDEBUG=-all DISPLAY='' wine winecfg -v "$version" >>"$wine_root/wineboot.log" 2>&1
     WINEPREFIX=$wine_root/$version wineserver -w
   done
   touch "$wine_root/complete"
