@@ -17,3 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Try-compiles see the same prefixes.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KOERS_WINDOWS_PREFIX)
+# Debian's Qt makes the users of a static Qt skip its plugins unless told
+# otherwise: the program needs its platform and style plugins linked in.
+set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)

@@ -1,52 +1,251 @@
 #!/usr/bin/env bash
-# Builds Koersdraaier for 64-bit Windows on this Debian machine, with Debian's
-# MinGW-w64 cross compiler and a static Qt built from Debian's own Qt source:
-# build/windows/koersdraaier.exe, the portable zip and the NSIS installer.
-# With --test it then runs the Windows tests under Wine.
+# Builds Koersdraaier for 64-bit Windows: build/windows/window/koersdraaier.exe,
+# the portable zip and the NSIS installer. With --test it then runs the
+# Windows tests under Wine, once with Wine reporting Windows 10 and once
+# reporting Windows 11.
 #
-# The static Qt is built once into ${XDG_CACHE_HOME:-~/.cache}/koersdraaier/,
-# in a folder named after its version and a hash of its build options, and
-# reused while both stay the same; so is GoogleTest built for Windows.
+# Everything runs in a Debian 13 (trixie) chroot made with mmdebstrap from
+# the machine's own archive, whatever Debian this machine runs: trixie's
+# MinGW-w64 (GCC 14), its Qt 6.8 as host tools and its Wine 10. A static Qt
+# for Windows is built there from trixie's qt6-base source package with its
+# patches, against zlib and double-conversion built from trixie's own
+# source packages.
+# The chroot, the libraries, Qt, GoogleTest and the Wine prefixes are kept in
+# ${XDG_CACHE_HOME:-~/.cache}/koersdraaier/windows/, each in a folder named
+# after what it is made from, and reused while that stays the same.
 # JOBS sets the parallel jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 jobs=${JOBS:-$(nproc)}
 mode=${1:-}
-stage_started=$SECONDS
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/koersdraaier/windows
+stage_started=${KOERS_STAGE_STARTED:-$(date +%s)}
 figure() { printf 'windows: %-52s %s\n' "$1" "$2"; }
-elapsed() { figure "$1" "$((SECONDS - stage_started)) s"; }
+elapsed() { figure "$1" "$(($(date +%s) - stage_started)) s"; }
 
-packages=(
-  g++-mingw-w64-x86-64-posix ninja-build cmake perl dpkg-dev qt6-base-dev googletest
-  wine wine64 nsis zip unzip python3-pefile
-  # The tests under Wine: an X server of their own, its tools, a screenshot.
-  xvfb xauth xdotool x11-utils x11-apps imagemagick binutils-mingw-w64-x86-64
-)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "windows: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+if [ -z "${KOERS_WINDOWS_CHROOT:-}" ]; then
+  # This machine's side: the chroot, made once, then this script again inside it.
+  source scripts/archive.sh
+  release=trixie
+  chroot_packages=(
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    cmake ninja-build make perl dpkg-dev file xz-utils procps
+    # Qt's host tools, its Dutch texts, and the build tools of the program
+    # built for the chroot.
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n g++ libx11-dev googletest libgtest-dev
+    wine wine64 nsis zip unzip
+    # The test of the manifest and the version information.
+    python3-pefile
+    # The tests under Wine: an X server of their own, its tools, a screenshot.
+    xvfb xauth xdotool x11-utils x11-apps xclip imagemagick fonts-dejavu-core
+    # The colour schemes of the colour test.
+    qt6ct
+  )
+  # The third-party source packages built for Windows, and Qt's: fetched with
+  # the chroot, so that their versions are the chroot's.
+  source_packages=(qt6-base zlib double-conversion)
+  apt_lines=$(archive_sources $release deb; archive_sources $release deb-src)
+  chroot_key=$(
+    { echo "$apt_lines"; printf '%s\n' "${chroot_packages[@]}" "${source_packages[@]}"; } |
+      sha256sum | cut -c1-12
+  )
+  root=$cache/chroot-$release-$chroot_key
+  # Fetches source packages into the chroot's /usr/src/koers-sources. A
+  # release's Sources can list a version whose files no site of the archive
+  # holds: each site is then asked in turn, and the newest version found is
+  # taken and written to unfetched.txt beside the sources, which the build
+  # prints.
+  fetch_sources() {  # root package...
+    local root=$1 package version line into=/usr/src/koers-sources
+    local apt_run=(chroot "$root" env -C "$into" apt-get -q -o APT::Sandbox::User=root)
+    local one_site=(-o Dir::Etc::SourceList=/etc/apt/koers-site.list -o Dir::Etc::SourceParts=/nonexistent
+      -o Dir::State::Lists=/var/lib/apt/koers-site-lists)
+    mkdir -p "$root$into" "$root/var/lib/apt/koers-site-lists/partial"
+    : >"$root$into/unfetched.txt"
+    shift
+    for package; do
+      "${apt_run[@]}" source --download-only "$package" && continue
+      local versions=() sites=()
+      mapfile -t versions < <(chroot "$root" apt-cache showsrc --only-source "$package" |
+        awk '/^Version:/ { print $2 }' | sort -u -V -r)
+      mapfile -t sites < <(grep '^deb-src ' <<<"$apt_lines")
+      for version in "${versions[@]}"; do
+        for line in "${sites[@]}"; do
+          echo "$line" >"$root/etc/apt/koers-site.list"
+          "${apt_run[@]}" "${one_site[@]}" update || continue
+          "${apt_run[@]}" "${one_site[@]}" source --download-only "$package=$version" || continue
+          [ "$version" == "${versions[0]}" ] ||
+            echo "$package ${versions[0]} (its source is in no site of the archive: $version built)" \
+              >>"$root$into/unfetched.txt"
+          continue 3
+        done
+      done
+      # The upstream tarball alone, where no site holds Debian's packaging.
+      if compgen -G "$root$into/${package}_*.orig.tar.*" >/dev/null; then
+        echo "$package ${versions[0]} (no site of the archive holds its Debian packaging: built from the upstream tarball alone)" \
+          >>"$root$into/unfetched.txt"
+        continue
+      fi
+      echo "windows: no source of $package could be fetched" >&2
+      return 1
+    done
+    rm -rf "$root/etc/apt/koers-site.list" "$root/var/lib/apt/koers-site-lists"
+  }
+  if [ ! -f "$root.complete" ]; then
+    command -v mmdebstrap >/dev/null || {
+      echo "windows: mmdebstrap is needed to make the $release chroot" >&2
+      exit 1
+    }
+    rm -rf "$root" "$root.complete"
+    mkdir -p "$cache"
+    started=$(date +%s)
+    echo "windows: making the $release chroot $root"
+    apt_options=()
+    while read -r option; do
+      [ -z "$option" ] || apt_options+=(--aptopt="$option")
+    done < <(archive_apt_options $release)
+    mmdebstrap --variant=apt --mode=root "${apt_options[@]}" --dpkgopt=force-unsafe-io \
+      --include="$(IFS=,; echo "${chroot_packages[*]}")" \
+      --skip=cleanup/apt/lists $release "$root" - <<<"$apt_lines" >"$root.log" 2>&1 || {
+      tail -n 40 "$root.log"
+      exit 1
+    }
+    fetch_sources "$root" "${source_packages[@]}" >>"$root.log" 2>&1 || {
+      tail -n 20 "$root.log"
+      exit 1
+    }
+    rm -rf "$root"/var/lib/apt/lists/* "$root"/var/cache/apt/*.bin
+    touch "$root.complete"
+    figure "$release chroot made (mmdebstrap)" "$(($(date +%s) - started)) s"
+  else
+    figure "$release chroot (cached)" "$root"
+  fi
+  # Its own mount, pid and network namespaces (loopback only: the X servers'
+  # abstract sockets of the tests stay private), the worktree and the cache
+  # at the same paths as here.
+  exec unshare --net --mount --pid --fork --propagation private bash -c '
+    set -e
+    root=$1 source_dir=$2 cache=$3; shift 3
+    ip link set lo up
+    mount --rbind /dev "$root/dev"
+    mount -t proc proc "$root/proc"
+    mount -t tmpfs tmpfs "$root/tmp"
+    mkdir -p "$root$source_dir" "$root$cache"
+    mount --bind "$source_dir" "$root$source_dir"
+    mount --bind "$cache" "$root$cache"
+    exec chroot "$root" env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
+      LANG=C.UTF-8 TERM=dumb "$@"
+  ' bash "$root" "$source_dir" "$cache" \
+    KOERS_WINDOWS_CHROOT="$(basename "$root")" KOERS_STAGE_STARTED="$stage_started" \
+    XDG_CACHE_HOME="${XDG_CACHE_HOME:-$HOME/.cache}" JOBS="$jobs" KOERS_WERROR="${KOERS_WERROR:-OFF}" \
+    SOURCE_DATE_EPOCH="$(git log -1 --format=%ct)" \
+    bash "$source_dir/scripts/windows.sh" "$@"
 fi
 
+# Inside the chroot.
+for package in g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev cmake ninja-build qt6-base-dev \
+  qt6-translations-l10n googletest wine wine64 nsis zip unzip xvfb xdotool imagemagick; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || {
+    echo "windows: $package is missing from the chroot $KOERS_WINDOWS_CHROOT" >&2
+    exit 1
+  }
+done
+sources=/usr/src/koers-sources
+version_of() { dpkg-query -W -f='${Version}' "$1"; }
+# The Debian version of a source package fetched with the chroot.
+source_version() {
+  if compgen -G "$sources/$1_*.dsc" >/dev/null; then
+    sed -n 's/^Version: //p' "$sources/$1"_*.dsc | head -n 1
+  else
+    local tarball
+    tarball=$(basename "$sources/$1"_*.orig.tar.*)
+    tarball=${tarball#"$1"_}
+    echo "${tarball%.orig.tar.*} (upstream)"
+  fi
+}
+# Unpacks it with its Debian patches applied (the upstream tarball alone
+# where the archive has no more of it: see unfetched.txt).
+unpack_source() {  # package into
+  if compgen -G "$sources/$1_*.dsc" >/dev/null; then
+    dpkg-source --no-check -x "$sources/$1"_*.dsc "$2" >/dev/null
+  else
+    mkdir -p "$2"
+    tar -xf "$sources/$1"_*.orig.tar.* -C "$2" --strip-components=1
+  fi
+}
+fail_with_log() {  # log
+  grep -m 10 -B 5 -A 20 -i 'error' "$1" || tail -n 60 "$1"
+  return 1
+}
+
 toolchain=$source_dir/cmake/mingw-w64.cmake
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/koersdraaier
+triplet=x86_64-w64-mingw32
+compiler_versions=$(
+  for package in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime \
+    mingw-w64-x86-64-dev binutils-mingw-w64-x86-64; do
+    echo "$package $(version_of "$package")"
+  done
+)
+compiler_hash=$({ echo "$compiler_versions"; cat "$toolchain"; } | sha256sum | cut -c1-12)
 mkdir -p "$cache"
-# The cross build of Qt uses the machine's own Qt for its tools (moc, rcc,
-# uic), which must be of the same version: the source is that version's.
-qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+
+# zlib and double-conversion, from trixie's source packages, static, for
+# Windows: the third-party libraries that Qt needs here. Each keeps its
+# licence as its source has it and the version it was built from, for the
+# notice.
+zlib_version=$(source_version zlib)
+dc_version=$(source_version double-conversion)
+libs_hash=$(echo "$compiler_hash zlib $zlib_version double-conversion $dc_version" | sha256sum | cut -c1-12)
+libs_prefix=$cache/libs-$libs_hash
+keep_licence() {  # component source-package version files...
+  local into=$libs_prefix/share/koers-notice/$1
+  [ "$1" != qt ] || into=$qt_prefix/share/koers-notice/$1
+  mkdir -p "$into"
+  echo "$2 $3" >"$into/source"
+  shift 3
+  cat "$@" >"$into/licence"
+}
+build_libs() {
+  local work
+  work=$(mktemp -d "$cache/libs-build.XXXXXX")
+  unpack_source zlib "$work/zlib"
+  # Configured as Debian's rules do, for the static library only.
+  (cd "$work/zlib" && CHOST=$triplet CC=$triplet-gcc-posix AR=$triplet-ar RANLIB=$triplet-ranlib \
+    CFLAGS="-O3 -D_REENTRANT" ./configure --static && make -j"$jobs" libz.a) >"$work/zlib.log" 2>&1 ||
+    fail_with_log "$work/zlib.log"
+  mkdir -p "$libs_prefix/include" "$libs_prefix/lib"
+  cp "$work/zlib/zlib.h" "$work/zlib/zconf.h" "$libs_prefix/include/"
+  cp "$work/zlib/libz.a" "$libs_prefix/lib/"
+  keep_licence zlib zlib "$zlib_version" "$work/zlib/LICENSE"
+
+  unpack_source double-conversion "$work/double-conversion"
+  cmake -S "$work/double-conversion" -B "$work/double-conversion-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$libs_prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF >"$work/double-conversion.log" 2>&1 ||
+    fail_with_log "$work/double-conversion.log"
+  cmake --build "$work/double-conversion-build" -j"$jobs" >>"$work/double-conversion.log" 2>&1 ||
+    fail_with_log "$work/double-conversion.log"
+  cmake --install "$work/double-conversion-build" >/dev/null
+  keep_licence double-conversion double-conversion "$dc_version" "$work/double-conversion/LICENSE"
+  rm -rf "$work"
+  touch "$libs_prefix/complete"
+  elapsed "zlib and double-conversion built for Windows"
+}
+
+# The static Qt, from trixie's qt6-base source with its patches; the tools it
+# runs while it builds (moc, rcc, uic) are trixie's Qt of the same version.
+qt_version=$(source_version qt6-base)
+[ "$(version_of qt6-base-dev)" == "$qt_version" ] || {
+  echo "windows: qt6-base-dev $(version_of qt6-base-dev) is not the source's $qt_version" >&2
+  exit 1
+}
 qt_options=(
   -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  # Sources compiled eight to a unit: fewer passes over Qt's headers, and
+  # still units enough to keep every processor busy.
+  -DQT_UNITY_BUILD=ON -DQT_UNITY_BUILD_BATCH_SIZE=8
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF -DQT_GENERATE_SBOM=OFF
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   # Core, Gui, Widgets and Test with the windows platform plugin (and the
   # minimal one for the tests); no OpenGL. Debian's source lacks the
@@ -55,66 +254,99 @@ qt_options=(
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF
   -DFEATURE_glib=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  # No PNG either: the program's pictures and icon are pixel maps in its
+  # source, and the exe's icon is its resource.
+  -DFEATURE_png=OFF
   # No Direct2D platform plugin (a second build of the windows one).
   -DFEATURE_direct2d1_1=OFF
   -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF
-  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
-  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_doubleconversion=OFF
+  # What the program does not use stays out, and with it the third-party
+  # code behind it: Markdown (md4c), regular expressions (PCRE2), text
+  # shaping beyond Qt's own (HarfBuzz). Qt's build asks for PCRE2 whatever
+  # the features say.
+  -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_regularexpression=OFF -DINPUT_pcre=no -DCMAKE_DISABLE_FIND_PACKAGE_WrapPCRE2=ON
+  -DFEATURE_harfbuzz=OFF
+  # No file system model (and so no file dialog), which the program has no
+  # use for: without regular expressions Qt 6.8.2's does not compile.
+  -DFEATURE_filesystemmodel=OFF
+  # zlib and double-conversion (which QtCore needs where the C library has
+  # no locale-independent number conversion) are the ones built above,
+  # never Qt's copies.
+  -DFEATURE_system_zlib=ON -DINPUT_doubleconversion=system -DFEATURE_system_doubleconversion=ON
 )
 qt_hash=$(
-  {
-    printf '%s\n' "${qt_options[@]}"
-    cat "$toolchain"
-    x86_64-w64-mingw32-g++-posix --version | head -n 1
-  } | sha256sum | cut -c1-12
+  { printf '%s\n' "${qt_options[@]}"; echo "$compiler_hash $libs_hash qt6-base-dev $(version_of qt6-base-dev)"; } |
+    sha256sum | cut -c1-12
 )
 qt_prefix=$cache/qt-${qt_version}-${qt_hash}
-
-# A Wine prefix for the tests, made once (wineboot takes a while) and copied.
-wine_version=$(dpkg-query -W -f='${Version}' wine64)
-wine_prefix=$cache/wine-${wine_version}/prefix
-make_wine_prefix() {
-  rm -rf "${wine_prefix%/prefix}"
-  mkdir -p "${wine_prefix%/prefix}"
-  local started=$SECONDS
-  # No Mono or Gecko to offer for download: the program needs neither. No
-  # menu entries or file types of the host written (winemenubuilder).
-  WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY= \
-    wineboot -i >"${wine_prefix%/prefix}/wineboot.log" 2>&1
-  WINEPREFIX=$wine_prefix wineserver -w
-  touch "${wine_prefix%/prefix}/complete"
-  figure "Wine prefix made (wineboot)" "$((SECONDS - started)) s"
+build_qt() {
+  local work
+  work=$(mktemp -d "$cache/qt-build.XXXXXX")
+  echo "windows: building the static Qt $qt_version for Windows into $qt_prefix"
+  unpack_source qt6-base "$work/source"
+  elapsed "Qt source unpacked"
+  cmake -S "$work/source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DKOERS_WINDOWS_PREFIX="$libs_prefix" -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}" \
+    >"$work/configure.log" 2>&1 || fail_with_log "$work/configure.log"
+  cmake --build "$work/build" -j"$jobs" >"$work/build.log" 2>&1 || fail_with_log "$work/build.log"
+  cmake --install "$work/build" >/dev/null
+  keep_licence qt qt6-base "$qt_version" "$work/source/LICENSES/LGPL-3.0-only.txt"
+  cp "$work/source/LICENSES/GPL-3.0-only.txt" "$qt_prefix/share/koers-notice/qt/gpl-3"
+  rm -rf "$work"
+  touch "$qt_prefix/complete"
+  elapsed "static Qt built"
 }
-# Made beside Qt's build, which keeps the processors busy while wineboot
-# mostly waits.
-wine_job=""
-if [ "$mode" == --test ]; then
-  if [ -f "${wine_prefix%/prefix}/complete" ]; then
-    figure "Wine prefix (cached)" "$wine_prefix"
-  else
-    make_wine_prefix &
-    wine_job=$!
-  fi
-fi
 
-# GoogleTest for the core's tests, from Debian's source of it.
-gtest_version=$(dpkg-query -W -f='${Version}' googletest)
-gtest_hash=$({ cat "$toolchain"; x86_64-w64-mingw32-g++-posix --version | head -n 1; } | sha256sum | cut -c1-12)
-gtest_prefix=$cache/googletest-${gtest_version}-${gtest_hash}
+# GoogleTest for the core's tests, from trixie's source of it.
+gtest_prefix=$cache/googletest-$(version_of googletest)-$compiler_hash
 build_gtest() {
   rm -rf "$gtest_prefix"
+  local work
   work=$(mktemp -d "$cache/googletest-build.XXXXXX")
   cmake -S /usr/src/googletest -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF \
-    -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
-  cmake --build "$work" -j4 >>"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
+    -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >"$work.log" 2>&1 || fail_with_log "$work.log"
+  cmake --build "$work" -j4 >>"$work.log" 2>&1 || fail_with_log "$work.log"
   cmake --install "$work" >/dev/null
   rm -rf "$work" "$work.log"
   touch "$gtest_prefix/complete"
   elapsed "GoogleTest built for Windows"
 }
 
-# Built beside Qt: a small build on a few processors.
+# The Wine prefixes of the tests, made once (wineboot takes a while) and
+# copied by each test: one reporting Windows 10, one Windows 11, where Qt
+# picks its windows11 style instead of windowsvista.
+wine_root=$cache/wine-$(version_of wine)
+make_wine_prefixes() {
+  rm -rf "$wine_root"
+  mkdir -p "$wine_root"
+  local started=$SECONDS version
+  # No Mono or Gecko to offer for download: the program needs neither. No
+  # menu entries or file types of the chroot written (winemenubuilder).
+  WINEPREFIX=$wine_root/win10 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY='' \
+    wineboot -i >"$wine_root/wineboot.log" 2>&1
+  WINEPREFIX=$wine_root/win10 wineserver -w
+  cp -a "$wine_root/win10" "$wine_root/win11"
+  for version in win10 win11; do
+    WINEPREFIX=$wine_root/$version WINEDEBUG=-all DISPLAY='' wine winecfg -v "$version" >>"$wine_root/wineboot.log" 2>&1
+    WINEPREFIX=$wine_root/$version wineserver -w
+  done
+  touch "$wine_root/complete"
+  figure "Wine prefixes made (wineboot)" "$((SECONDS - started)) s"
+}
+
+# Made beside Qt's build, which keeps the processors busy while wineboot
+# mostly waits and GoogleTest needs a few.
+wine_job=""
+if [ "$mode" == --test ]; then
+  if [ -f "$wine_root/complete" ]; then
+    figure "Wine prefixes (cached)" "$wine_root"
+  else
+    make_wine_prefixes &
+    wine_job=$!
+  fi
+fi
 gtest_job=""
 if [ -f "$gtest_prefix/complete" ]; then
   figure "GoogleTest (cached)" "$gtest_prefix"
@@ -122,61 +354,12 @@ else
   build_gtest &
   gtest_job=$!
 fi
-
-# Fetches qt6-base's source with a private apt configuration whose deb-src
-# entries are those of the machine's deb entries: the machine's own apt
-# configuration and package lists stay as they are.
-fetch_qt_source() {
-  local into=$1 apt_dir=$1/apt
-  mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  : >"$apt_dir/sources.list"
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$file" ] || continue
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-      {
-        n = split($0, lines, "\n"); out = ""; binary = 0
-        for (i = 1; i <= n; i++) {
-          if (tolower(lines[i]) ~ /^types:/) {
-            binary = lines[i] ~ /[ \t]deb([ \t]|$)/
-            lines[i] = "Types: deb-src"
-          }
-          out = out lines[i] "\n"
-        }
-        if (binary) printf "%s\n", out
-      }' "$file" >"$apt_dir/parts/$(basename "$file")"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list"
-  fi
-  local apt_options=(
-    -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/parts"
-    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
-    -o DPkg::Lock::Timeout=900 -o APT::Sandbox::User=root
-  )
-  apt-get "${apt_options[@]}" update -q >"$apt_dir/update.log" ||
-    { cat "$apt_dir/update.log"; return 1; }
-  (cd "$into" && apt-get "${apt_options[@]}" source --download-only -q "qt6-base=$qt_version" >/dev/null)
-  dpkg-source --no-check -x "$into"/qt6-base_*.dsc "$into/source" >/dev/null 2>&1
-}
-
-build_qt() {
-  local work
-  work=$(mktemp -d "$cache/qt-build.XXXXXX")
-  echo "windows: building the static Qt $qt_version for Windows into $qt_prefix"
-  fetch_qt_source "$work"
-  elapsed "Qt source fetched and unpacked"
-  cmake -S "$work/source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
-    { tail -n 60 "$work/configure.log"; return 1; }
-  cmake --build "$work/build" -j"$jobs" >"$work/build.log" 2>&1 ||
-    { grep -m 20 -B 5 -A 20 'error' "$work/build.log" || tail -n 60 "$work/build.log"; return 1; }
-  cmake --install "$work/build" >/dev/null
-  rm -rf "$work"
-  touch "$qt_prefix/complete"
-  elapsed "static Qt built"
-}
-
+if [ -f "$libs_prefix/complete" ]; then
+  figure "zlib and double-conversion (cached)" "$libs_prefix"
+else
+  rm -rf "$libs_prefix"
+  build_libs
+fi
 if [ -f "$qt_prefix/complete" ]; then
   figure "static Qt (cached)" "$qt_prefix"
 else
@@ -185,35 +368,54 @@ else
 fi
 
 # The build tools run here: a native build of them first, and of the close
-# helper of the end-to-end test.
+# helper of the end-to-end test. The folder is the chroot's own.
 host=build/windows-host
-cmake -S . -B $host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null 2>&1 ||
-  cmake -S . -B $host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+[ "$(cat $host/chroot 2>/dev/null)" == "$KOERS_WINDOWS_CHROOT" ] || rm -rf $host
+mkdir -p build
+cmake -S . -B $host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >$host.log 2>&1 ||
+  fail_with_log $host.log
+echo "$KOERS_WINDOWS_CHROOT" >$host/chroot
 cmake --build $host -j"$jobs" --target xpm_to_png xpm_to_cpp wm_delete_window >/dev/null
-elapsed "build tools built for this machine"
+elapsed "build tools built for the chroot"
+
+# The notice of what the exe holds, with the licence of each part.
+notice=build/windows-notice/LICENTIE.txt
+mkdir -p "${notice%/*}"
+bash resources/windows/notice.sh "$source_dir" "$qt_prefix" "$libs_prefix" >"$notice"
+bash resources/windows/notice.sh --components "$qt_prefix" "$libs_prefix" >"${notice%/*}/components"
 
 [ -z "$gtest_job" ] || wait "$gtest_job"
 [ -z "$wine_job" ] || wait "$wine_job"
-cmake --preset windows --fresh -G Ninja -DKOERS_WINDOWS_PREFIX="$qt_prefix;$gtest_prefix" \
-  -DKOERS_HOST_TOOLS_DIR="$source_dir/$host/resources" \
-  -DKOERS_HOST_CLOSE_HELPER="$source_dir/$host/tests/helpers/wm_delete_window" \
-  -DKOERS_WINE_PREFIX="$wine_prefix" -DKOERS_WERROR="${KOERS_WERROR:-OFF}" >/dev/null
+configure_windows() {  # wine prefix
+  cmake --preset windows --fresh -G Ninja -DKOERS_WINDOWS_PREFIX="$qt_prefix;$libs_prefix;$gtest_prefix" \
+    -DKOERS_HOST_TOOLS_DIR="$source_dir/$host/resources" \
+    -DKOERS_HOST_CLOSE_HELPER="$source_dir/$host/tests/helpers/wm_delete_window" \
+    -DKOERS_WINDOWS_NOTICE="$source_dir/$notice" -DKOERS_WINDOWS_LIBS_PREFIX="$libs_prefix" \
+    -DKOERS_WINE_PREFIX="$1" -DKOERS_WERROR="${KOERS_WERROR:-OFF}" >/dev/null
+}
+configure_windows "$wine_root/win10"
 cmake --build --preset windows -j"$jobs"
 exe=build/windows/window/koersdraaier.exe
 elapsed "program and tests built for Windows"
 # The two packages side by side: NSIS's compression runs on one processor.
-export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 (cd build/windows && umask 022 && cpack -G ZIP >zip.log 2>&1) &
 zip_job=$!
 (cd build/windows && umask 022 && cpack -G NSIS >nsis.log 2>&1) || { cat build/windows/nsis.log; exit 1; }
 wait "$zip_job" || { cat build/windows/zip.log; exit 1; }
 figure "koersdraaier.exe" "$(stat -c %s "$exe") bytes"
-figure "imports" "$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }' | sort | tr '\n' ' ')"
+figure "imports" "$($triplet-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }' | sort | tr '\n' ' ')"
 figure "koersdraaier.exe as packaged (stripped)" \
   "$(unzip -l build/windows/koersdraaier-*-windows-x64.zip | awk '$4 ~ /koersdraaier.exe$/ { print $1 }') bytes"
 for package in build/windows/koersdraaier-*-windows-x64.{zip,exe}; do
   figure "$(basename "$package")" "$(stat -c %s "$package") bytes"
 done
+# What the exe holds besides the program, each from its Debian source package.
+while read -r line; do
+  figure "not the newest source" "$line"
+done <$sources/unfetched.txt
+while read -r component package version; do
+  figure "linked in: $component" "$package $version"
+done <"${notice%/*}/components"
 elapsed "packages made"
 
 [ "$mode" == --test ] || exit 0
@@ -232,11 +434,19 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb "$workdir"
-cp -a "$wine_prefix" "$workdir/prefix"
-export DISPLAY=$display WINEPREFIX=$workdir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-wineserver -p
-# Wine's own services start with the first program and keep the output they
-# were given open: started here, they hold no test's output open after it.
-wine cmd /c exit </dev/null >/dev/null 2>&1
-ctest --preset windows -j"$jobs"
-elapsed "tests under Wine passed"
+export DISPLAY=$display WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+for version in win10 win11; do
+  [ $version == win10 ] || cmake build/windows -DKOERS_WINE_PREFIX="$wine_root/$version" >/dev/null
+  WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null || true
+  rm -rf "$workdir/prefix"
+  cp -a "$wine_root/$version" "$workdir/prefix"
+  export WINEPREFIX=$workdir/prefix
+  wineserver -p
+  # Wine's own services start with the first program and keep the output
+  # they were given open: started here, they hold no test's output open
+  # after it.
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+  ctest --preset windows -j"$jobs"
+  cp build/windows/window/wine-window.png build/windows/window/wine-window-$version.png 2>/dev/null || true
+  elapsed "tests under Wine reporting ${version/win/Windows } passed"
+done

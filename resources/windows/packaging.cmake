@@ -27,7 +27,14 @@ set_source_files_properties(${koers_windows_dir}/koersdraaier.rc TARGET_DIRECTOR
                             PROPERTIES OBJECT_DEPENDS "${koers_ico};${koers_manifest}")
 add_dependencies(koersdraaier koers_icon_ico)
 
-install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright DESTINATION . RENAME LICENTIE.txt)
+# The notice of what the exe holds and under which licences, with where the
+# sources are: scripts/windows.sh writes it from the sources it builds from
+# (resources/windows/notice.sh).
+set(KOERS_WINDOWS_NOTICE "" CACHE FILEPATH "LICENTIE.txt of the Windows packages")
+if(NOT EXISTS "${KOERS_WINDOWS_NOTICE}")
+  message(FATAL_ERROR "KOERS_WINDOWS_NOTICE names no LICENTIE.txt: scripts/windows.sh writes it")
+endif()
+install(FILES ${KOERS_WINDOWS_NOTICE} DESTINATION . RENAME LICENTIE.txt)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/LEESMIJ.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP NSIS)
@@ -42,7 +49,7 @@ set(CPACK_PACKAGE_EXECUTABLES koersdraaier Koersdraaier)
 # (the top of it, as in the zip), not CPack's bin.
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/debian/copyright)
+set(CPACK_RESOURCE_FILE_LICENSE ${KOERS_WINDOWS_NOTICE})
 
 # A 64-bit installer: a 32-bit one would see the 32-bit Program Files and
 # registry, and on a 64-bit-only Wine it does not run at all. Its version

@@ -410,7 +410,11 @@ private slots:
         QCOMPARE(
             window.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
             euro);
+#ifndef Q_OS_WIN
+        // The Linux packages' icon file; the Windows build reads no PNG, and
+        // its .ico is checked picture for picture by windows_icon.
         QCOMPARE(QImage(KOERS_ICON_PNG).convertToFormat(QImage::Format_ARGB32), euro);
+#endif
     }
 
     void theWindowShowsEachPictureOverGrey() {

@@ -42,3 +42,16 @@ add_test(NAME dpi_awareness_wine
          COMMAND bash ${wine}/dpi_awareness_wine.sh $<TARGET_FILE:koersdraaier> ${KOERS_HOST_CLOSE_HELPER}
                  ${KOERS_WINE_PREFIX})
 set_tests_properties(dpi_awareness_wine PROPERTIES TIMEOUT 120)
+
+# What the exe links in: the windows platform plugin, and of third-party
+# code only zlib as built from Debian's source.
+set(KOERS_WINDOWS_LIBS_PREFIX "" CACHE PATH "zlib built for Windows (scripts/windows.sh)")
+add_test(NAME windows_exe_contents
+         COMMAND bash ${wine}/third_party_check.sh $<TARGET_FILE:koersdraaier> ${QT6_INSTALL_PREFIX}
+                 ${KOERS_WINDOWS_LIBS_PREFIX})
+# The packages' notice (written by scripts/windows.sh before the packages).
+get_filename_component(koers_notice_dir "${KOERS_WINDOWS_NOTICE}" DIRECTORY)
+add_test(NAME windows_notice
+         COMMAND bash ${wine}/notice_check.sh ${KOERS_WINDOWS_NOTICE} ${koers_notice_dir}/components
+                 ${CMAKE_BINARY_DIR}/koersdraaier-${PROJECT_VERSION}-windows-x64.zip
+                 ${CMAKE_BINARY_DIR}/_CPack_Packages/win64/NSIS/project.nsi)
