@@ -196,7 +196,7 @@ elapsed "build tools built for this machine"
 [ -z "$wine_job" ] || wait "$wine_job"
 cmake --preset windows --fresh -G Ninja -DKOERS_WINDOWS_PREFIX="$qt_prefix;$gtest_prefix" \
   -DKOERS_HOST_TOOLS_DIR="$source_dir/$host/resources" \
-  -DKOERS_HOST_CLOSE_HELPER="$source_dir/$host/tests/window/wm_delete_window" \
+  -DKOERS_HOST_CLOSE_HELPER="$source_dir/$host/tests/helpers/wm_delete_window" \
   -DKOERS_WINE_PREFIX="$wine_prefix" -DKOERS_WERROR="${KOERS_WERROR:-OFF}" >/dev/null
 cmake --build --preset windows -j"$jobs"
 exe=build/windows/window/koersdraaier.exe

@@ -116,10 +116,13 @@ check "no session bus: nothing but the font library's cache in the cache folder"
   "$(cd "$work/cache-nobus" && find . -mindepth 1 ! -path ./fontconfig \
        ! \( -path './fontconfig/*' \( -name '*.cache-*' -o -name CACHEDIR.TAG \) \) -printf '%p ')"
 
-# XDG_RUNTIME_DIR is unset, which the toolkit warns of: silence, unless asked.
+# XDG_RUNTIME_DIR is unset and the locale is C, not UTF-8, which the toolkit
+# warns of (Qt 6.4 of the one, later releases of the other): silence, unless
+# asked. Asked for its platform plugin's messages, every Qt 6 says which
+# plugin it loaded.
 check "the toolkit's warnings do not reach the terminal" "" "$(cat "$work/stderr-nobus")"
-run_on_desktop asked QT_LOGGING_RULES='*.warning=true'
+run_on_desktop asked QT_LOGGING_RULES='qt.qpa.plugin.debug=true'
 check "the toolkit's warnings appear when the user asks for them" 1 \
-  "$(grep -c 'XDG_RUNTIME_DIR' "$work/stderr-asked" || true)"
+  "$(grep -c '^qt\.qpa\.plugin: Successfully loaded Qt platform plugin "xcb"$' "$work/stderr-asked" || true)"
 
 finish

@@ -1,7 +1,8 @@
 // The written amounts carry the separators the window is given, whole, with
 // ASCII digits; and the separators main() gives it are those of the user's
 // regional settings. Expected texts are written out, never built from the
-// locale data the program itself uses.
+// locale data the program itself uses, but for Switzerland's group separator,
+// which Qt releases differ on (see swissGroup).
 #include <QtTest>
 
 #include "amountbox.h"
@@ -30,6 +31,25 @@ Written convertInto(ConverterWindow& window) {
 }
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// de_CH groups thousands with an apostrophe: U+2019 in the locale data of Qt
+// 6.4 and 6.8 and in the C library's, U+0027 in Qt 6.11's. The program shows
+// what every Qt program on the desktop shows for de_CH, so the truth is the
+// locale data of the Qt it runs on, asked by language and country rather
+// than through the environment, and held to those two: a program that
+// ignores the user's settings writes neither.
+QString swissGroup() {
+    const QString group = QLocale(QLocale::German, QLocale::Switzerland).groupSeparator();
+    return group == u("\u2019") || group == u("'") ? group : QString();
+}
+
+// 1 000 000 000.00 and 787 564 000.00 grouped with the given separator.
+QString groupedEuro(const QString& group, const QString& decimal) {
+    return "1" + group + "000" + group + "000" + group + "000" + decimal + "00";
+}
+QString groupedPound(const QString& group, const QString& decimal) {
+    return "787" + group + "564" + group + "000" + decimal + "00";
+}
 
 }  // namespace
 
@@ -86,7 +106,7 @@ private slots:
             {"de_DE.UTF-8", {"1.000.000.000,00", "787.564.000,00"}},
             {"LANG=nl_NL.UTF-8", {"1.000.000.000,00", "787.564.000,00"}},
             {"fr_FR.UTF-8", {u("1\u202F000\u202F000\u202F000,00"), u("787\u202F564\u202F000,00")}},
-            {"de_CH.UTF-8", {u("1\u2019000\u2019000\u2019000.00"), u("787\u2019564\u2019000.00")}},
+            {"de_CH.UTF-8", {groupedEuro(swissGroup(), "."), groupedPound(swissGroup(), ".")}},
             {"sv_SE.UTF-8", {u("1\u00A0000\u00A0000\u00A0000,00"), u("787\u00A0564\u00A0000,00")}},
             {"ar_EG.UTF-8",
              {u("1\u066C000\u066C000\u066C000\u066B00"), u("787\u066C564\u066C000\u066B00")}}};
@@ -94,6 +114,9 @@ private slots:
                                    ? "LANG=" + qEnvironmentVariable("LANG")
                                    : qEnvironmentVariable("LC_ALL");
         if (!expected.contains(locale)) QFAIL(qPrintable("no expected texts for " + locale));
+        if (locale == "de_CH.UTF-8" && swissGroup().isEmpty())
+            QFAIL(qPrintable("Qt's de_CH groups with neither apostrophe: " +
+                             QLocale(QLocale::German, QLocale::Switzerland).groupSeparator()));
         ConverterWindow window(regionalSeparators());
         const Written written = convertInto(window);
         QCOMPARE(written.euro, expected[locale].euro);
