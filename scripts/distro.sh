@@ -90,9 +90,11 @@ control_packages() {  # field
     tr ',' '\n' | sed -e 's/[[(<].*//' -e 's/\$.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u
 }
 build_depends=$(control_packages Build-Depends)
+# The autopkgtests' packages (bookworm only), with what autopkgtest itself
+# installs into a testbed to serve it the package under test.
 test_depends=""
-[ "$suite" != bookworm ] || test_depends=$(sed -n 's/^Depends://p' debian/tests/control | tr ',' '\n' |
-  sed -e 's/[[:space:]]//g' -e '/^koersdraaier$/d' -e '/^@$/d' -e '/^$/d' | sort -u)
+[ "$suite" != bookworm ] || test_depends="apt-utils $(sed -n 's/^Depends://p' debian/tests/control | tr ',' '\n' |
+  sed -e 's/[[:space:]]//g' -e '/^koersdraaier$/d' -e '/^@$/d' -e '/^$/d' | sort -u | tr '\n' ' ')"
 
 # Makes a chroot tarball, unless one made from the same archive and packages
 # is there. Usage: chroot_tarball NAME VARIANT PACKAGES...; prints its path.
