@@ -74,9 +74,14 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTOR
 file(INSTALL "@koers_debian_dir@/copyright" "@koers_gzip_dir@/changelog.Debian.gz"
      DESTINATION "${prefix}/@CMAKE_INSTALL_DATADIR@/doc/koersdraaier"
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-file(INSTALL "@koers_debian_dir@/koersdraaier.lintian-overrides"
+# lintian's overrides are what debian/'s overrides file prints, as debhelper
+# installs them: some depend on the release's lintian.
+execute_process(COMMAND "@koers_debian_dir@/koersdraaier.lintian-overrides"
+                OUTPUT_VARIABLE overrides COMMAND_ERROR_IS_FATAL ANY)
+file(WRITE "@koers_gzip_dir@/koersdraaier" "${overrides}")
+file(INSTALL "@koers_gzip_dir@/koersdraaier"
      DESTINATION "${prefix}/@CMAKE_INSTALL_DATADIR@/lintian/overrides"
-     RENAME koersdraaier FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 ]=] @ONLY)
 set(CPACK_INSTALL_SCRIPTS ${koers_cpack_debian})
 

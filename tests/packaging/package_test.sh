@@ -68,9 +68,21 @@ check "the package's version is the latest in debian/changelog" \
 check "the package's description is debian/control's" test "$(dpkg-deb -f "$deb" Description)" = \
   "$(sed -n '/^Description:/,/^$/p' "$source/debian/control" | sed -e '1s/^Description: //' -e '/^$/d')"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6widgets6 libqt6gui6 libqt6core6 qt6-translations-l10n; do
-  check "the package depends on $dependency" grep -qE "(^|, )$dependency( |,|$)" <<<"$depends"
+# The package this release's shlibs files name for a library (libQt6Core 6:
+# libqt6core6 on Debian 12, libqt6core6t64 from 13 on), as dpkg-shlibdeps
+# reads them.
+shlibs_package() {  # library soname-version
+  local owner
+  owner=$(dpkg-query -S "*/$1.so.$2" 2>/dev/null | sed -n '1s/[:,].*//p')
+  [ -n "$owner" ] && dpkg-query --control-show "$owner" shlibs 2>/dev/null |
+    awk -v library="$1" -v version="$2" '$1 == library && $2 == version { print $3; exit }'
+}
+for library in libQt6Widgets libQt6Gui libQt6Core; do
+  dependency=$(shlibs_package "$library" 6)
+  check "the package depends on ${dependency:-the package of $library.so.6}, $library.so.6's by the shlibs" \
+    grep -qE "(^|, )${dependency:-no package found}( |,|$)" <<<"$depends"
 done
+check "the package depends on qt6-translations-l10n" grep -qE "(^|, )qt6-translations-l10n( |,|$)" <<<"$depends"
 
 contents=$(dpkg-deb -c "$deb")
 icon_sizes=(32 48 64 128 256)
@@ -114,16 +126,24 @@ check "the desktop entry's generic name is English, with a Dutch one beside it" 
 check "the desktop entry has English keywords beyond its name" grep -qx 'Keywords=.*currency;.*convert;.*' "$desktop"
 check "the desktop entry has Dutch keywords beyond its name" grep -qx 'Keywords\[nl\]=.*valuta;.*omrekenen;.*' "$desktop"
 
+# The one exception: AppStream 1.0 and later warn of a missing homepage
+# (url-homepage-missing), and the program has no public one. Its metainfo
+# names none rather than a made-up address; so lintian's
+# appstream-metadata-validation-failed is overridden, and every other error
+# or warning still fails here.
 set +e
-appstreamcli validate --no-net --explain "$metainfo" >"$work/appstream" 2>&1
-status=$?
+appstreamcli validate --no-net --pedantic --explain "$metainfo" >"$work/appstream" 2>&1
 set -e
 sed 's/^/appstreamcli: /' "$work/appstream"
-check "appstreamcli validate: no error and no warning" no_errors_or_warnings "$work/appstream" "$status"
+check "appstreamcli validate --pedantic: no error and no warning but the missing homepage" \
+  bash -c '! grep -E "^[EW]: " "$1" | grep -v "^W: org\.example\.koersdraaier:~: url-homepage-missing$"' \
+  _ "$work/appstream"
 # The whole tree as a software centre sees it: the metainfo's launchable is
 # the desktop entry beside it.
-check "appstreamcli validate-tree: the metainfo finds its desktop entry" \
-  appstreamcli validate-tree --no-net --explain "$root"
+check "appstreamcli validate-tree: the metainfo finds its desktop entry" bash -c \
+  'appstreamcli validate-tree --no-net --explain "$1" >"$2" 2>&1
+   ! grep -E "^ *[EW]: " "$2" | grep -vE "^ *W: org\.example\.koersdraaier:~: url-homepage-missing$"' \
+  _ "$root" "$work/tree"
 check "the metainfo releases the package's upstream version" \
   grep -q "<release version=\"${version%-*}\"" "$metainfo"
 
@@ -135,10 +155,25 @@ if command -v appstreamcli >/dev/null && appstreamcli compose --help >/dev/null 
     appstreamcli compose --no-net --origin=koersdraaier --result-root="$catalogue" --prefix=/usr "$root"
   check "the catalogue holds the program" \
     bash -c 'zcat "$1"/usr/share/swcatalog/xml/koersdraaier.xml.gz | grep -q "<id>org.example.koersdraaier</id>"' _ "$catalogue"
+  # AppStream 1.2's composer writes its icons as JPEG XL, which no image
+  # reader of every release decodes (neither Qt nor Debian's ImageMagick):
+  # there the icons of its own format are checked to be in the catalogue, and
+  # their pixels are read from the same icons composed once more as PNG.
+  icons=$catalogue/usr/share/swcatalog/icons/koersdraaier
+  pixels=$icons
+  if ! compgen -G "$icons/*/org.example.koersdraaier.png" >/dev/null &&
+    appstreamcli compose --help 2>&1 | grep -q -- --image-format; then
+    pixels=$work/catalogue-png/usr/share/swcatalog/icons/koersdraaier
+    appstreamcli compose --no-net --origin=koersdraaier --result-root="$work/catalogue-png" --prefix=/usr \
+      --image-format=png "$root" >"$work/compose-png" 2>&1 || cat "$work/compose-png"
+  fi
   for size in 48 64 128; do
+    check "the catalogue lists a ${size}x${size} icon and holds its file" bash -c \
+      'name=$(zcat "$1"/usr/share/swcatalog/xml/koersdraaier.xml.gz |
+                sed -n "s|.*<icon type=\"cached\" width=\"$2\" height=\"$2\">\(.*\)</icon>.*|\1|p")
+       [ -n "$name" ] && test -s "$3/$2x$2/$name"' _ "$catalogue" "$size" "$icons"
     check "the catalogue's ${size}x${size} icon is the map's pixels, unsmoothed" "$icon_check" \
-      "$source/resources/koersdraaier.xpm" \
-      "$catalogue/usr/share/swcatalog/icons/koersdraaier/${size}x${size}/org.example.koersdraaier.png" "$size"
+      "$source/resources/koersdraaier.xpm" "$pixels/${size}x${size}/org.example.koersdraaier.png" "$size"
   done
 else
   check "appstreamcli compose is there (appstream-compose)" false
