@@ -18,9 +18,10 @@
 # they ran and each tool's result.
 #
 # The chroots come from the machine's own Debian archive, as apt is
-# configured (scripts/archive.sh), and are cached under build/distro/RELEASE
-# (DISTRO_DIR): a chroot is made again only when the archive or the packages
-# it holds change. The package builds' chroots hold the packages of the
+# configured (scripts/archive.sh), and are cached in
+# ~/.cache/koersdraaier/distro/RELEASE (DISTRO_CACHE): a chroot is made again
+# only when the archive or the packages it holds change. What a run makes
+# goes to build/distro/RELEASE (DISTRO_DIR). The package builds' chroots hold the packages of the
 # builds, the tests and piuparts downloaded but not installed, so that a warm
 # run fetches nothing.
 #
@@ -44,12 +45,17 @@ if ! printf '%s\n' "${koers_releases[@]}" | grep -qxF -- "$suite"; then
   echo "usage: $0 [${koers_releases[*]}]" >&2
   exit 2
 fi
+# The chroots, in the user's cache (as the Windows build's Qt), so that a
+# fresh clone finds them; what a run makes, in the tree's build folder.
+cache=${DISTRO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/koersdraaier/distro}/$suite
 work=${DISTRO_DIR:-$top/build/distro}/$suite
 jobs=${JOBS:-$(nproc)}
 
 if [ -z "${KOERS_DISTRO_NAMESPACE:-}" ]; then
-  mkdir -p "$work"
-  exec unshare --mount --propagation private env KOERS_DISTRO_NAMESPACE=1 bash "$0" "$@"
+  mkdir -p "$work" "$cache"
+  # A pid namespace too: what the script leaves running ends with it.
+  exec unshare --mount --pid --fork --kill-child --propagation private \
+    env KOERS_DISTRO_NAMESPACE=1 bash "$0" "$@"
 fi
 if [ -e /etc/subuid ] && [ -e /etc/subgid ]; then
   echo "root:1000000:65536" >"$work/subid"
@@ -64,6 +70,8 @@ else
   echo "root:1000000:65536" | tee /etc/subuid >/etc/subgid
 fi
 
+trap 'exit 143' TERM
+trap 'exit 130' INT
 started=$SECONDS
 say() { echo "distro: $*"; }
 fail() {
@@ -90,14 +98,21 @@ control_packages() {  # field
     tr ',' '\n' | sed -e 's/[[(<].*//' -e 's/\$.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u
 }
 build_depends=$(control_packages Build-Depends)
-# The autopkgtests' packages (bookworm only), with what autopkgtest itself
-# installs into a testbed to serve it the package under test.
-test_depends=""
-[ "$suite" != bookworm ] || test_depends="apt-utils $(sed -n 's/^Depends://p' debian/tests/control | tr ',' '\n' |
-  sed -e 's/[[:space:]]//g' -e '/^koersdraaier$/d' -e '/^@$/d' -e '/^$/d' | sort -u | tr '\n' ' ')"
+# The autopkgtests' packages (bookworm only), a set for each test as its
+# testbed installs them (apt may choose another of two alternatives for a
+# set than for all of them together), with what autopkgtest itself installs
+# into a testbed to serve it the package under test.
+test_depends=()
+if [ "$suite" = bookworm ]; then
+  while read -r depends; do
+    test_depends+=("apt-utils $(tr ',' '\n' <<<"$depends" |
+      sed -e 's/[[:space:]]//g' -e '/^koersdraaier$/d' -e '/^@$/d' -e '/^$/d' | tr '\n' ' ')")
+  done < <(sed -n 's/^Depends://p' debian/tests/control)
+fi
 
 # Makes a chroot tarball, unless one made from the same archive and packages
-# is there. Usage: chroot_tarball NAME VARIANT PACKAGES...; prints its path.
+# is there. Usage: chroot_tarball NAME VARIANT PACKAGE-SET...; each set is a
+# list of packages installed together. Prints its path.
 chroot_tarball() {
   local name=$1 variant=$2
   shift 2
@@ -107,40 +122,44 @@ chroot_tarball() {
     sha256sum | cut -c1-16)
   local ext=tar
   [ "$name" = piuparts ] && ext=tar.gz  # piuparts unpacks with gzip
-  local tarball=$work/$name-$key.$ext
+  local tarball=$cache/$name-$key.$ext
   if [ ! -s "$tarball" ]; then
     # mmdebstrap tells a tarball from a folder by its name's ending.
-    rm -rf "$work/$name"-* "$work/partial-$name".*
-    # The hook downloads, without installing, what the builds and tests will
+    rm -rf "$cache/$name"-* "$cache/partial-$name".*
+    # The hooks download, without installing, what the builds and tests will
     # install, into the apt cache that the tarball keeps.
+    local hooks=() set
+    for set in "$@"; do
+      hooks+=(--customize-hook="chroot \"\$1\" apt-get install --download-only -y -q $set")
+    done
     # dpkg without fsync, as in the throw-away copies of it, and the apt
     # lists kept with the cache, so that a build installs without fetching.
     mmdebstrap --variant="$variant" --skip=cleanup/apt/cache --skip=cleanup/apt/lists \
       --dpkgopt=force-unsafe-io "${apt_options[@]}" \
-      --customize-hook="chroot \"\$1\" apt-get install --download-only -y -q $*" \
-      "$suite" "$work/partial-$name.$ext" - <<<"$sources" >"$work/$name-mmdebstrap.log" 2>&1 ||
-      { tail -n 30 "$work/$name-mmdebstrap.log"; return 1; }
-    mv "$work/partial-$name.$ext" "$tarball"
+      "${hooks[@]}" \
+      "$suite" "$cache/partial-$name.$ext" - <<<"$sources" >"$cache/$name-mmdebstrap.log" 2>&1 ||
+      { tail -n 30 "$cache/$name-mmdebstrap.log"; return 1; }
+    mv "$cache/partial-$name.$ext" "$tarball"
   fi
   echo "$tarball"
 }
 
 # The chroot of a fresh machine of the release with what the README's
-# scripts/install-deps.sh installs, as a folder (made again, with an empty
-# build folder, when the archive or the script changes). Prints its path.
+# scripts/install-deps.sh installs, as a folder (made again when the archive
+# or the script changes). Prints its path.
 ci_chroot() {
   local key
   key=$(printf '%s\n' "$sources" "${apt_options[@]}" "$(cat scripts/install-deps.sh)" "$(declare -f ci_chroot)" |
     sha256sum | cut -c1-16)
-  local root=$work/ci-chroot-$key
+  local root=$cache/ci-chroot-$key
   if [ ! -d "$root" ]; then
     rm -rf "$work"/ci-chroot-* "$work/partial-ci-chroot" "$work/ci-build"
     mmdebstrap --variant=apt --dpkgopt=force-unsafe-io "${apt_options[@]}" \
       --customize-hook='upload scripts/install-deps.sh /root/install-deps.sh' \
       --customize-hook='chroot "$1" bash /root/install-deps.sh all' \
-      "$suite" "$work/partial-ci-chroot" - <<<"$sources" >"$work/ci-mmdebstrap.log" 2>&1 ||
-      { tail -n 30 "$work/ci-mmdebstrap.log"; return 1; }
-    mv "$work/partial-ci-chroot" "$root"
+      "$suite" "$cache/partial-ci-chroot" - <<<"$sources" >"$cache/ci-mmdebstrap.log" 2>&1 ||
+      { tail -n 30 "$cache/ci-mmdebstrap.log"; return 1; }
+    mv "$cache/partial-ci-chroot" "$root"
   fi
   echo "$root"
 }
@@ -179,8 +198,7 @@ in_chroot() {  # chroot build-dir command...
 }
 
 chroots_started=$SECONDS
-# shellcheck disable=SC2086
-chroot_tarball build buildd $build_depends $test_depends >"$work/chroot-build.path" &
+chroot_tarball build buildd "$(tr '\n' ' ' <<<"$build_depends")" "${test_depends[@]}" >"$work/chroot-build.path" &
 chroot_jobs=1
 if [ "$suite" != bookworm ]; then
   ci_chroot >"$work/chroot-ci.path" &
@@ -212,13 +230,15 @@ dsc=$source_dir/koersdraaier_$version.dsc
 
 # One build in a fresh copy of the chroot. sbuild installs build-essential's
 # and the declared Build-Depends (for the profiles given) and builds with no
-# network (a network namespace of its own).
+# network (a network namespace of its own). sbuild is told the changelog's
+# distribution, whatever release the chroot is of, so that the .changes
+# names the one the source package does.
 sbuild_run() {  # name [sbuild option...]
   local name=$1
   shift
   local out=$work/$name
   rm -rf "$out" && mkdir -p "$out"
-  (cd "$out" && sbuild --chroot-mode=unshare --chroot="$build_chroot" --dist="$suite" \
+  (cd "$out" && sbuild --chroot-mode=unshare --chroot="$build_chroot" --dist="$(dpkg-parsechangelog -S Distribution)" \
     --no-run-lintian --no-run-piuparts --no-run-autopkgtest --no-apt-update --no-apt-upgrade \
     --no-apt-distupgrade --jobs="$jobs" --build-dir="$out" "$@" "$dsc") >/dev/null 2>&1
 }
@@ -233,7 +253,12 @@ tests_line() {  # log
 # build: the ci-release workflow (configure, build, every test), its build
 # folder kept between runs.
 ci_run() {
-  in_chroot "$(cat "$work/chroot-ci.path")" "$work/ci-build" \
+  local root
+  root=$(cat "$work/chroot-ci.path")
+  # A build folder of another chroot starts afresh.
+  [ "$(cat "$work/ci-build/chroot" 2>/dev/null)" = "$root" ] || rm -rf "$work/ci-build"
+  mkdir -p "$work/ci-build" && echo "$root" >"$work/ci-build/chroot"
+  in_chroot "$root" "$work/ci-build" \
     env CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs" bash -s >"$work/ci.log" 2>&1 <<'SCRIPT'
 set -e
 cd /src
@@ -271,8 +296,7 @@ if [ "$suite" = bookworm ]; then
   piuparts_run() {
     local depends piuparts_chroot
     depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -e 's/[(|].*//' -e 's/[[:space:]]//g' | grep -v '^$')
-    # shellcheck disable=SC2086
-    piuparts_chroot=$(chroot_tarball piuparts minbase $depends) || return 1
+    piuparts_chroot=$(chroot_tarball piuparts minbase "$(tr '\n' ' ' <<<"$depends")") || return 1
     piuparts --basetgz="$piuparts_chroot" --keep-sources-list --distribution="$suite" \
       "$deb" >"$work/piuparts.log" 2>&1
   }
@@ -330,7 +354,7 @@ fi
 grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /' || true
 errors=$(grep -c '^E: ' "$work/lintian.log") || true
 warnings=$(grep -c '^W: ' "$work/lintian.log") || true
-say "${lintian_version:-lintian $(lintian --version | sed 's/^lintian v//')} --pedantic on the .changes, the source and the binaries: $errors errors, $warnings warnings ($((SECONDS - lintian_started)) s)"
+say "${lintian_version:-$(lintian --version)} --pedantic on the .changes, the source and the binaries: $errors errors, $warnings warnings ($((SECONDS - lintian_started)) s)"
 
 if [ "$suite" = bookworm ]; then
   status=0

@@ -48,8 +48,13 @@ running=""
 declare -A side_pid=() side_started=() side_log=()
 on_exit() {
   [ -z "$stage" ] || echo "== FAILED in stage \"$stage\" after $((SECONDS - stage_started)) s"
-  local pid
-  for pid in $running "${side_pid[@]}"; do kill -- -"$pid" 2>/dev/null || true; done
+  local pid groups=($running "${side_pid[@]}")
+  [ ${#groups[@]} -gt 0 ] || return 0
+  for pid in "${groups[@]}"; do kill -- -"$pid" 2>/dev/null || true; done
+  # What does not end when asked (the first process of a pid namespace,
+  # a chroot's unshare) is ended outright.
+  sleep 2
+  for pid in "${groups[@]}"; do kill -KILL -- -"$pid" 2>/dev/null || true; done
 }
 trap on_exit EXIT
 trap 'exit 130' INT
