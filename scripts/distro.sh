@@ -54,7 +54,7 @@ jobs=${JOBS:-$(nproc)}
 if [ -z "${KOERS_DISTRO_NAMESPACE:-}" ]; then
   mkdir -p "$work" "$cache"
   # A pid namespace too: what the script leaves running ends with it.
-  exec unshare --mount --pid --fork --kill-child --propagation private \
+  exec unshare --mount --pid --fork --mount-proc --kill-child --propagation private \
     env KOERS_DISTRO_NAMESPACE=1 bash "$0" "$@"
 fi
 if [ -e /etc/subuid ] && [ -e /etc/subgid ]; then
@@ -215,6 +215,7 @@ say "chroots ready in $((SECONDS - chroots_started)) s: $ready"
 # The source package, from the files git knows (tracked, or new and not
 # ignored): the upstream tarball without debian/, then the Debian part.
 version=$(dpkg-parsechangelog -S Version)
+distribution=$(dpkg-parsechangelog -S Distribution)
 upstream=${version%-*}
 epoch=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y debian/changelog)
 source_dir=$work/source
@@ -238,7 +239,7 @@ sbuild_run() {  # name [sbuild option...]
   shift
   local out=$work/$name
   rm -rf "$out" && mkdir -p "$out"
-  (cd "$out" && sbuild --chroot-mode=unshare --chroot="$build_chroot" --dist="$(dpkg-parsechangelog -S Distribution)" \
+  (cd "$out" && sbuild --chroot-mode=unshare --chroot="$build_chroot" --dist="$distribution" \
     --no-run-lintian --no-run-piuparts --no-run-autopkgtest --no-apt-update --no-apt-upgrade \
     --no-apt-distupgrade --jobs="$jobs" --build-dir="$out" "$@" "$dsc") >/dev/null 2>&1
 }

@@ -124,6 +124,9 @@ wait_side_stage() {  # name
 begin "installing packages"
 run scripts/install-deps.sh
 finish
+# shellcheck disable=SC1091
+echo "== this machine: $(. /etc/os-release && echo "$PRETTY_NAME"), Qt $(dpkg-query -W -f='${Version}' qt6-base-dev)," \
+  "$(g++ --version | head -n 1), $(clang --version | head -n 1), $(cmake --version | head -n 1)"
 
 begin "format check"
 run scripts/format-check.sh
