@@ -41,8 +41,9 @@ packages=(
   # a fixed size, and a pager's requests to them.
   icewm fluxbox xfwm4 wmctrl
   # The format check: the one clang-format it uses on every release, which
-  # Debian 12 (in its security updates), 13 and testing all have.
-  clang-format-22
+  # Debian 12 (in its security updates), 13 and testing all have, and git,
+  # which lists the sources it checks.
+  clang-format-22 git
   # The qt6ct test: qt6ct's platform theme and colour schemes, and xrdb for
   # the screen's dots per inch.
   qt6ct x11-xserver-utils
@@ -94,8 +95,9 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-# The lists are brought up to date only where a package is to be installed;
-# an optional one that they lack then is looked up again after the update.
+# The lists are brought up to date only when a package is missing; the
+# optional ones are looked up in them after that, or as they stand when
+# nothing else is missing.
 updated=no
 if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get update -q

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
@@ -16,12 +18,23 @@ constexpr Qt::WindowStates sizedByDesktop = Qt::WindowMaximized | Qt::WindowFull
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+// Qt's Wayland client applies a configure by telling the window its states and
+// then its size. Up to Qt 6.8 both reach the window in that order; Qt 6.11
+// hands over the size at once, from inside the configure, and the states only
+// from the event loop, after it has drawn at that size. Releases in between
+// are taken to be like 6.11: the path taken then holds either way.
+bool statesBeforeSize() { return QLibraryInfo::version() < QVersionNumber(6, 9); }
+
 // Watches one window's states, size and place and puts them back.
 //
 // A Wayland compositor asks the window for each state and size and waits for
 // its answer: a state is undone from the event loop, once Qt has answered
-// with what the protocol demands, and a size in the normal state at once,
-// before it is drawn. Only the compositor places the window there.
+// with what the protocol demands (a maximised window drawn at the size asked
+// for), and a size in the normal state at once, before it is drawn. Where Qt
+// tells the window a size before the states that come with it, the size is
+// judged from the event loop too, once those states are known: undone at
+// once, a maximised size would be drawn smaller, and the compositor would end
+// the connection. Only the compositor places the window there.
 //
 // An X11 window manager acts on its own, in a burst of moves, resizes and
 // state changes (Fluxbox moves the window a pixel before making it full
@@ -36,7 +49,8 @@ public:
         : QObject(window),
           window_(window),
           place_(window->geometry().topLeft()),
-          wayland_(onWayland()) {
+          wayland_(onWayland()),
+          statesFirst_(statesBeforeSize()) {
         if (wayland_) {
             // A compositor may insist on a maximised size: weston ends the
             // connection of a client whose window then keeps a size of its
@@ -65,8 +79,12 @@ protected:
             // compositor's, and stays until it has answered the request back.
             if (!wayland_)
                 settle_.start();
-            else if (!sizedNow())
+            else if (sizedNow())
+                break;
+            else if (statesFirst_)
                 restoreSize();
+            else
+                QTimer::singleShot(0, this, &FixedSizeGuard::restoreSize);
             break;
         case QEvent::Move:
             if (!wayland_) settle_.start();
@@ -160,6 +178,7 @@ private:
     QWidget* window_;
     QPoint place_;
     bool wayland_;
+    bool statesFirst_;
     bool watching_ = false;
     QTimer settle_;
     // Back from a maximised or full-screen state, not yet at its place.

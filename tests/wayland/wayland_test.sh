@@ -89,7 +89,7 @@ env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=c
   "$program" 2>"$log" &
 app=$!
 must "the program's window opens and takes the keyboard" \
-  'grep -aqE "wl_keyboard@[0-9]+\.enter\(" "$log"' 20
+  'grep -aqE "wl_keyboard[@#][0-9]+\.enter\(" "$log"' 20
 check "title" 1 "$(grep -ac 'set_title("Koersdraaier ver. 2.1")' "$log")"
 check "app id" 1 "$(grep -ac 'set_app_id("koersdraaier")' "$log")"
 
@@ -113,9 +113,9 @@ find_window() {
   from=$(($(log_lines) + 1))
   xdotool mousemove $((width / 2)) $((height / 2))
   must "the window is on the screen, under the pointer" \
-    '[ -n "$(log_since $from "wl_pointer@[0-9]+\.(enter|motion)\(")" ]' 5
+    '[ -n "$(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(")" ]' 5
   sleep 0.1
-  read -r left top < <(log_since $from "wl_pointer@[0-9]+\.(enter|motion)\(" | tail -n 1 |
+  read -r left top < <(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(" | tail -n 1 |
     sed -E 's/.*, ([0-9.]+), ([0-9.]+)\)$/\1 \2/' |
     awk -v x=$((width / 2)) -v y=$((height / 2)) '{printf "%d %d\n", x - int($1), y - int($2)}')
 }
@@ -167,8 +167,23 @@ check "Enter in the mark box wrote the euro box" "51.13" "$(read_focused_box)"
 xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
 check "and the lira box, grouped" "98,999.91" "$(read_focused_box)"
 
+# The size the window's geometry had when the window first committed its
+# surface after the first configure from line $1 on that matches $2: its
+# answer to that configure.
+answer_to() {  # from, pattern of the configure
+  local surface  # the window's wl_surface now, as the log names it
+  surface=$(grep -aoE 'get_xdg_surface\(new id xdg_surface[@#][0-9]+, wl_surface[@#][0-9]+\)' "$log" |
+    tail -n 1 | grep -oE 'wl_surface[@#][0-9]+')
+  tail -n +"$1" "$log" | configure=$2 commit="> $surface.commit(" awk '
+    /set_window_geometry\(/ { geometry = $0 }
+    asked && index($0, ENVIRON["commit"]) { print geometry; exit }
+    $0 ~ ENVIRON["configure"] { asked = 1 }' |
+    sed -nE 's/.*set_window_geometry\(0, 0, ([0-9]+), ([0-9]+)\).*/\1 x \2/p'
+}
 # Each request must reach the compositor (its answer, or the request itself,
-# is in the log), and leave the program running at its size, drawn whole.
+# is in the log), and leave the program running at its size, drawn whole. A
+# maximised or full-screen state is answered as xdg-shell demands, with the
+# window drawn at the output's size, and then asked back.
 request() {  # description, pattern of the proof in the log, action...
   local description=$1 proof=$2 from
   shift 2
@@ -179,6 +194,12 @@ request() {  # description, pattern of the proof in the log, action...
   wait_for '[ "$(window_size)" == "$size" ] || ! running' 5 || true
   sleep 0.3
   check "$description: reached the compositor" 1 "$([ -n "$(log_since $from "$proof")" ] && echo 1 || echo 0)"
+  if [ "$proof" == "$output_sized" ]; then
+    check "$description: commits the size the compositor configured" \
+      "$width x $height" "$(answer_to $from "$proof")"
+    check "$description: then asks for its normal state back" 1 \
+      "$([ -n "$(log_since $from "unset_(maximized|fullscreen)\(")" ] && echo 1 || echo 0)"
+  fi
   check "$description: still running" 1 "$(running && echo 1 || echo 0)"
   check "$description: size unchanged" "$size" "$(window_size)"
   running && drawn_whole "$description"
@@ -190,7 +211,7 @@ request() {  # description, pattern of the proof in the log, action...
     exit
   fi
 }
-output_sized="xdg_toplevel@[0-9]+\.configure\($width, $height, "
+output_sized="xdg_toplevel[@#][0-9]+\.configure\($width, $height, "
 request "Maximise in the title bar" "$output_sized" click "$(title_button maximise)" 15
 request "weston's Super+Shift+M (maximise)" "$output_sized" xdotool key super+shift+m
 request "weston's Super+Shift+F (full screen)" "$output_sized" xdotool key super+shift+f
@@ -208,7 +229,7 @@ resize_by_weston() {  # Super and the right button, dragged from near the bottom
     mousemove $((left + w + 60)) $((top + h + 40)) sleep 0.2 mouseup 3 keyup super
 }
 request "weston's Super+right button (resize)" \
-  "xdg_toplevel@[0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*, " resize_by_weston
+  "xdg_toplevel[@#][0-9]+\.configure\([1-9][0-9]*, [1-9][0-9]*, " resize_by_weston
 
 # Still a working window: a click into the guilder box, an amount and Enter.
 click $((client_left + 248 + 50)) $((client_top + 16 + 9))
@@ -231,7 +252,7 @@ must "both sockets: the window opens on X11" \
   'window=$(xdotool search --name "^Koersdraaier ver\. 2\.1$" | head -n 1) && [ -n "$window" ]' 20
 geometry=$(timeout 10 xwininfo -id "$window")
 check "both sockets: on X11 at 88, 45" "88 45" "$(awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}' <<<"$geometry")"
-check "both sockets: no Wayland connection" 0 "$(grep -ac 'wl_display@' "$log")"
+check "both sockets: no Wayland connection" 0 "$(grep -ac 'wl_display[@#]' "$log")"
 "$close_helper" "$window"
 await_exit
 check "both sockets: closing ends the program with status 0" 0 "$status"
