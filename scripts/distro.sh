@@ -45,6 +45,17 @@ if ! printf '%s\n' "${koers_releases[@]}" | grep -qxF -- "$suite"; then
   echo "usage: $0 [${koers_releases[*]}]" >&2
   exit 2
 fi
+# Root, for the namespaces below and the mounts over /etc/subuid in them,
+# and user namespaces, for sbuild's and autopkgtest's unshare mode: said at
+# once, before anything is made.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "distro: needs root (its chroots run in mount and pid namespaces of their own): sudo bash $0 $suite" >&2
+  exit 1
+fi
+if ! unshare --user --map-root-user true 2>/dev/null; then
+  echo "distro: needs user namespaces for sbuild's unshare mode, which this kernel refuses (sysctl user.max_user_namespaces, kernel.unprivileged_userns_clone)" >&2
+  exit 1
+fi
 # The chroots, in the user's cache (as the Windows build's Qt), so that a
 # fresh clone finds them; what a run makes, in the tree's build folder.
 cache=${DISTRO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/koersdraaier/distro}/$suite
