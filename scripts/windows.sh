@@ -376,7 +376,8 @@ fi
 host=build/windows-host
 [ "$(cat $host/chroot 2>/dev/null)" == "$KOERS_WINDOWS_CHROOT" ] || rm -rf $host
 mkdir -p build
-cmake -S . -B $host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >$host.log 2>&1 ||
+cmake -S . -B $host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DKOERS_BENCH=OFF >$host.log 2>&1 ||
   fail_with_log $host.log
 echo "$KOERS_WINDOWS_CHROOT" >$host/chroot
 cmake --build $host -j"$jobs" --target xpm_to_png xpm_to_cpp wm_delete_window >/dev/null
@@ -427,7 +428,6 @@ elapsed "packages made"
 # The tests under Wine: the unit tests on the minimal platform, in a copy of
 # the prefix, with an Xvfb for Wine's own windows; the end-to-end and
 # installer tests make their own.
-source tests/desktop.sh
 workdir=$(mktemp -d)
 cleanup() {
   set +e
@@ -437,8 +437,13 @@ cleanup() {
   rm -rf "$workdir"
 }
 trap cleanup EXIT
-start_xvfb "$workdir"
-export DISPLAY=$display WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+# The X server writes the display it took into the file once it listens.
+Xvfb -displayfd 3 -noreset -screen 0 640x520x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
+xvfb=$!
+wait_until_started=200
+while [ ! -s "$workdir/display" ] && ((wait_until_started-- > 0)); do sleep 0.05; done
+[ -s "$workdir/display" ] || fail_with_log "$workdir/xvfb.log"
+export DISPLAY=":$(cat "$workdir/display")" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 for version in win10 win11; do
   [ $version == win10 ] || cmake build/windows -DKOERS_WINE_PREFIX="$wine_root/$version" >/dev/null
   WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null || true

@@ -1,31 +1,15 @@
-# Sourced by the desktop tests: a tally of checks, an X server of the test's
-# own, waiting, ending processes, naming bits, and reading a box.
+# Sourced by the desktop tests: the tally, a scratch folder and its clean-up,
+# an X server of the test's own, waiting, ending processes, the program's
+# window (its geometry, its frame's hints), the 100 marks typed and read
+# back, the program's exit, naming bits, and reading a box.
 
-passes=0
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/tally.sh"
 
-check() {  # description, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passes=$((passes + 1))
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+# The folder of the script that sources this file.
+here=$(cd "$(dirname "$0")" && pwd)
 
-# Ends the test at once, as failed.
-give_up() {  # description
-  echo "FAIL: $1"
-  echo "$passes passed, $((failures + 1)) failed"
-  exit 1
-}
-
-# The tally; fails when a check failed.
-finish() {
-  echo "$passes passed, $failures failed"
-  [ "$failures" -eq 0 ]
-}
+# The program's window by its title, as xdotool searches for it.
+title_pattern='^Koersdraaier ver\. 2\.1$'
 
 # Waits up to $2 seconds for a command to succeed.
 wait_for() {  # command, seconds
@@ -59,6 +43,113 @@ start_xvfb() {  # folder [screen geometry]
   for _ in $(seq 200); do [ -s "$folder/display" ] && break; sleep 0.05; done
   [ -s "$folder/display" ] || give_up "Xvfb did not start: $(cat "$folder/xvfb.log")"
   display=":$(cat "$folder/display")"
+  export DISPLAY=$display
+}
+
+# The test's scratch folder, workdir, which only its user can enter. When
+# the test ends, the processes whose ids the named variables hold are ended
+# in that order, then the clipboard servers and the X server, after the
+# test's own clean_up if it has one; then the folder goes.
+scratch_folder() {  # variable...
+  workdir=$(mktemp -d)
+  chmod 700 "$workdir"
+  ended_at_exit=("$@")
+  trap 'set +e; [ "$(type -t clean_up)" != function ] || clean_up; end_processes; rm -rf "$workdir"' EXIT
+}
+
+# Ends the processes scratch_folder was told of, the clipboard servers and
+# the X server, and empties their variables.
+end_processes() {
+  local name
+  for name in "${ended_at_exit[@]}"; do
+    stop "${!name:-}"
+    printf -v "$name" '%s' ""
+  done
+  end_clipboard_servers
+  stop "${xvfb:-}"
+  xvfb=
+}
+
+# Waits up to 20 s for the program's window to be shown; window is then its
+# id. Further options go to xdotool's search.
+find_window() {  # [what a failure is said of, search option...]
+  local of=${1:-}
+  [ $# -eq 0 ] || shift
+  window=$(timeout 20 xdotool search --sync --onlyvisible "$@" --name "$title_pattern" | head -n 1) || true
+  [ -n "$window" ] || give_up "${of:+$of: }the window did not appear within 20 s"
+}
+
+# The window's title as a window manager reads it, in both its properties.
+check_title() {
+  check "title (WM_NAME)" 'WM_NAME(STRING) = "Koersdraaier ver. 2.1"' "$(xprop -id "$window" WM_NAME)"
+  check "title (_NET_WM_NAME)" '_NET_WM_NAME(UTF8_STRING) = "Koersdraaier ver. 2.1"' \
+    "$(xprop -id "$window" _NET_WM_NAME)"
+}
+
+# A window's client area as xwininfo tells it: "x y width height map-state".
+geometry_of() {  # window
+  timeout 10 xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4}
+    /Absolute upper-left Y/{y=$4} /^ *Width:/{w=$2} /^ *Height:/{h=$2} /Map State:/{m=$3}
+    END{print x, y, w, h, m}'
+}
+
+# The Motif hints of a window: what the window manager may offer and draw.
+# motif is then the property as xprop shows it, and motif_fields its numbers.
+read_motif_hints() {  # window
+  motif=$(xprop -notype -id "$1" _MOTIF_WM_HINTS)
+  motif_fields=()
+  if [[ $motif =~ ^_MOTIF_WM_HINTS\ =\ (0x[0-9a-f]+(,\ 0x[0-9a-f]+)*)$ ]]; then
+    IFS=', ' read -r -a motif_fields <<<"${BASH_REMATCH[1]}"
+  fi
+}
+# The names of a Motif hints field's bits.
+motif_functions() { bit_names "${motif_fields[1]:-0}" all resize move minimize maximize close; }
+motif_decorations() {
+  bit_names "${motif_fields[2]:-0}" all border resize-handles title menu minimize maximize
+}
+
+# Types 100 into the mark box, then Enter, and reads the boxes back: the
+# mark box, then the euro and the lira box it wrote. First the top box must
+# hold the focus and its initial text. A window manager (or Wine) may
+# activate the window a moment after the X server has given it the focus,
+# and keys sent before that go nowhere: the first reading is tried a few
+# times, the window given the focus again before each when there is one.
+convert_hundred_marks() {  # [expected euro, expected lira, what the setting is]
+  local euro=${1:-51.13} lira=${2:-98,999.91} of=${3:+$3: } first=""
+  for _ in 1 2 3 4 5; do
+    [ -z "${window:-}" ] || xdotool windowfocus --sync "$window"
+    first=$(read_focused_box)
+    [ "$first" == "2.20371" ] && break
+    sleep 0.5
+  done
+  check "${of}Text1 has the focus at start and holds its initial text" "2.20371" "$first"
+  xdotool key Tab ctrl+a
+  xdotool type --delay 20 "100"
+  xdotool key Return
+  check "${of}the mark box keeps what was typed" "100" "$(read_focused_box)"
+  xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab
+  check "${of}Enter in the mark box wrote the euro box" "$euro" "$(read_focused_box)"
+  xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
+  check "${of}and the lira box, grouped" "$lira" "$(read_focused_box)"
+}
+
+# Waits up to the given seconds (10 unless told) for the program (app) to
+# end: status is then its exit status, or says that it still runs.
+await_exit() {  # [seconds]
+  local seconds=${1:-10}
+  status="still running $seconds s on"
+  timeout "$seconds" tail --pid="$app" -f /dev/null || return 0
+  status=0
+  wait "$app" || status=$?
+  app=
+}
+
+# Closes the window as a close button does (close_helper); the program must
+# then end with status 0 within the given seconds (10 unless told).
+close_window() {  # description, [seconds]
+  "$close_helper" "$window"
+  await_exit "${2:-}"
+  check "$1" 0 "$status"
 }
 
 # The names of the bits set in a value, and any bits beyond them in hex.

@@ -3,22 +3,11 @@
 # session bus of their own, and leaves no process behind.
 # Usage: atspi_test.sh PROGRAM PYTHON AT_SPI_BUS_LAUNCHER
 set -euo pipefail
-program=$1
-python=$2
-launcher=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/../desktop.sh"
+name_arguments program python launcher -- "$@"
 
-source "$here/../desktop.sh"
-
-workdir=$(mktemp -d)
-cleanup() {
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+scratch_folder
 start_xvfb "$workdir"
-export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 if ! xdpyinfo >/dev/null 2>&1; then
   echo "FAIL: Xvfb did not come up on '$DISPLAY'"

@@ -8,29 +8,17 @@
 # as a move and be in the box.
 # Usage: drag_test.sh PROGRAM DRAG_SOURCE
 set -euo pipefail
-program=$1
-drag_source=$2
 source "$(dirname "$0")/../desktop.sh"
+name_arguments program drag_source -- "$@"
 
-workdir=$(mktemp -d)
-chmod 700 "$workdir"
-cleanup() {
-  stop "${source_app:-}"
-  stop "${app:-}"
-  end_clipboard_servers
-  stop "${xvfb:-}"
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+scratch_folder source_app app
 start_xvfb "$workdir"
-export DISPLAY=$display
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 
 "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Koersdraaier ver\. 2\.1$' | head -n 1) || true
-[ -n "$window" ] || give_up "the window did not appear within 20 s"
+find_window
 # The guilder box, Text1, in the middle; this X server has no window manager,
 # so the window's client area stands at 88, 45.
 box_x=$((88 + 248 + 52)) box_y=$((45 + 16 + 9))

@@ -5,22 +5,11 @@
 # send the "remove" message for that id once its window is shown.
 # Usage: startup_notification.sh PROGRAM STARTUP-LISTENER
 set -euo pipefail
-program=$1
-listener=$2
 source "$(dirname "$0")/../desktop.sh"
+name_arguments program listener -- "$@"
 
-workdir=$(mktemp -d)
-chmod 700 "$workdir"
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${listening:-}" ] && kill "$listening" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+scratch_folder app listening
 start_xvfb "$workdir"
-export DISPLAY=$display
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # A session bus that is not there, so that no bus is launched for the program.
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir" DBUS_SESSION_BUS_ADDRESS="unix:path=$workdir/no-bus"

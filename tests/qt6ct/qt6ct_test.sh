@@ -8,23 +8,11 @@
 # off, and the real program's window grown on the screen for the latter.
 # Usage: qt6ct_test.sh PROGRAM WINDOW_FONT_TEST SCREEN_PIXELS
 set -euo pipefail
-program=$1
-font_test=$2
-screen_pixels=$3
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../desktop.sh"
+source "$(dirname "$0")/../desktop.sh"
+name_arguments program font_test screen_pixels -- "$@"
 
-workdir=$(mktemp -d)
-cleanup() {
-  set +e  # the processes to end may have ended already
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+scratch_folder app
 start_xvfb "$workdir" 1400x1000x24
-export DISPLAY=$display
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir" XDG_CONFIG_HOME="$workdir/config"
 export QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=xcb
@@ -101,8 +89,7 @@ default_font="DejaVu Sans,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
 configure "$shipped/sand.conf" "$default_font"
 "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Koersdraaier ver\. 2\.1$' | head -n 1) || true
-[ -n "$window" ] || give_up "the window did not appear within 20 s"
+find_window
 # Active, so that it shows each scheme's active colours.
 xdotool windowfocus --sync "$window"
 
@@ -133,20 +120,16 @@ for scheme in sand darker dusk airy waves custom sand; do
     check "$scheme: the euro caption keeps the fixed blue" "0 0 255" "$r $g $b"
   fi
 done
-kill "$app"
-wait "$app" 2>/dev/null || true
-app=""
+stop "$app"
+app=
 
 # The window tests under qt6ct's fonts, with the larger font they then expect
 # of the desktop.
 desktop_font="theWindowGrowsForTheUsersFont:desktop's font"
 for points in 12 14 16; do
   configure "$shipped/sand.conf" "DejaVu Sans,$points,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
-  if KOERS_LARGER_DESKTOP_FONT=1 "$font_test" "$desktop_font" >"$workdir/font.log" 2>&1; then
-    check "the window tests under qt6ct's $points pt font" passed passed
-  else
-    check "the window tests under qt6ct's $points pt font" passed "failed: $(cat "$workdir/font.log")"
-  fi
+  check_that "the window tests under qt6ct's $points pt font" \
+    env KOERS_LARGER_DESKTOP_FONT=1 "$font_test" "$desktop_font"
 done
 
 # Xft.dpi 192 with Qt's high-DPI scaling off, without qt6ct: the platform's
@@ -154,17 +137,12 @@ done
 unset QT_QPA_PLATFORMTHEME
 printf 'Xft.dpi: 192\n' | xrdb -merge
 export QT_ENABLE_HIGHDPI_SCALING=0
-if KOERS_LARGER_DESKTOP_FONT=1 "$font_test" "$desktop_font" >"$workdir/font.log" 2>&1; then
-  check "the window tests under Xft.dpi 192" passed passed
-else
-  check "the window tests under Xft.dpi 192" passed "failed: $(cat "$workdir/font.log")"
-fi
+check_that "the window tests under Xft.dpi 192" \
+  env KOERS_LARGER_DESKTOP_FONT=1 "$font_test" "$desktop_font"
 "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Koersdraaier ver\. 2\.1$' | head -n 1) || true
-[ -n "$window" ] || give_up "the window did not appear within 20 s under Xft.dpi 192"
-read -r x y w h <<<"$(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4}
-  /Absolute upper-left Y/{y=$4} /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{print x, y, w, h}')"
+find_window "under Xft.dpi 192"
+read -r x y w h _ <<<"$(geometry_of "$window")"
 check "under Xft.dpi 192 the window opens at 88, 45" "88 45" "$x $y"
 check "under Xft.dpi 192 the window grows (at least 1.5 times 364 by 420: $w by $h)" grown \
   "$( ((w >= 546 && h >= 630 && w * 420 / h == 364)) && echo grown || echo "$w by $h")"

@@ -5,21 +5,18 @@
 # write no file, and print nothing of the toolkit's unless the user asks.
 # Usage: startup_test.sh PROGRAM WM_DELETE_WINDOW_HELPER
 set -euo pipefail
-program=$(realpath "$1")
-close_helper=$(realpath "$2")
 source "$(dirname "$0")/../desktop.sh"
+name_arguments program close_helper -- "$@"
+program=$(realpath "$program")
+close_helper=$(realpath "$close_helper")
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  # Anything a run left behind under its own HOME goes too.
+scratch_folder app
+# Anything a run left behind under its own HOME goes too.
+clean_up() {
   for pid in $(pgrep -x dbus-daemon; pgrep -x dbus-launch); do
-    grep -qz "^HOME=$work/" "/proc/$pid/environ" 2>/dev/null && kill "$pid" 2>/dev/null
+    grep -qz "^HOME=$workdir/" "/proc/$pid/environ" 2>/dev/null && kill "$pid" 2>/dev/null
   done
-  rm -rf "$work"
 }
-trap cleanup EXIT
 line='koersdraaier: geen beeldscherm gevonden; start het programma op een bureaublad.'
 
 # A display number no server answers on.
@@ -37,7 +34,7 @@ cases=(
 for entry in "${cases[@]}"; do
   name=${entry%%|*}
   read -r -a vars <<<"${entry#*|}"
-  run=$work/run
+  run=$workdir/run
   rm -rf "$run" && mkdir -p "$run/home" "$run/runtime" && chmod 700 "$run/runtime"
   set +e
   (cd "$run" && ulimit -c unlimited &&
@@ -52,7 +49,7 @@ for entry in "${cases[@]}"; do
 done
 
 # A desktop of its own: an X server, no session bus, a fresh HOME.
-start_xvfb "$work"
+start_xvfb "$workdir"
 
 # The font library writes a cache of its own whenever the system's is older
 # than the fonts (a font package updated, the cache not yet rebuilt). The runs
@@ -61,7 +58,7 @@ start_xvfb "$work"
 # Its cache goes where XDG_CACHE_HOME says, outside HOME here, so that HOME
 # holds only what the program writes itself; the cache folder may then hold
 # the font library's files and nothing else.
-cat >"$work/fonts.conf" <<'EOF'
+cat >"$workdir/fonts.conf" <<'EOF'
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -72,57 +69,56 @@ cat >"$work/fonts.conf" <<'EOF'
 EOF
 
 # Runs the program in that desktop until its window is there, then closes it
-# as a close button does. Leaves its HOME in $work/home-$1, its cache folder
-# in $work/cache-$1, its output in
-# $work/stderr-$1, its exit status in $work/status-$1.
+# as a close button does. Leaves its HOME in $workdir/home-$1, its cache folder
+# in $workdir/cache-$1, its output in
+# $workdir/stderr-$1, its exit status in $workdir/status-$1.
 run_on_desktop() {
   local tag=$1
   shift
-  local home=$work/home-$tag cache=$work/cache-$tag
+  local home=$workdir/home-$tag cache=$workdir/cache-$tag
   mkdir -p "$home" "$cache"
   env -i PATH="$PATH" HOME="$home" XDG_CACHE_HOME="$cache" DISPLAY="$display" LC_ALL=C \
-    FONTCONFIG_FILE="$work/fonts.conf" "$@" \
-    "$program" >"$work/stdout-$tag" 2>"$work/stderr-$tag" &
+    FONTCONFIG_FILE="$workdir/fonts.conf" "$@" \
+    "$program" >"$workdir/stdout-$tag" 2>"$workdir/stderr-$tag" &
   app=$!
   local window=
   for _ in $(seq 600); do
-    window=$(DISPLAY=$display xdotool search --name '^Koersdraaier ver\. 2\.1$' 2>/dev/null | head -n 1) || true
+    window=$(xdotool search --name "$title_pattern" 2>/dev/null | head -n 1) || true
     [ -n "$window" ] && break
     sleep 0.05
   done
   # Give the toolkit's start-up (its accessibility bridge among it) time to
   # finish before the window goes.
   sleep 1
-  [ -n "$window" ] && DISPLAY=$display "$close_helper" "$window"
-  local status=0
-  timeout 30 tail --pid="$app" -f /dev/null || kill "$app" 2>/dev/null
-  wait "$app" || status=$?
+  [ -n "$window" ] && "$close_helper" "$window"
+  await_exit 30
+  stop "$app"
   app=
-  echo "$status" >"$work/status-$tag"
+  echo "$status" >"$workdir/status-$tag"
 }
 
 # Without a session bus: no bus launched, no file written.
 run_on_desktop nobus
-check "no session bus: the window opened and closed with status 0" 0 "$(cat "$work/status-nobus")"
+check "no session bus: the window opened and closed with status 0" 0 "$(cat "$workdir/status-nobus")"
 left=
 for pid in $(pgrep -x dbus-daemon; pgrep -x dbus-launch); do
-  grep -qz "^HOME=$work/home-nobus" "/proc/$pid/environ" 2>/dev/null && left="$left $(cat "/proc/$pid/comm")"
+  grep -qz "^HOME=$workdir/home-nobus" "/proc/$pid/environ" 2>/dev/null && left="$left $(cat "/proc/$pid/comm")"
 done
 check "no session bus: no bus process left running" "" "$left"
-check "no session bus: no file written under HOME" "" "$(cd "$work/home-nobus" && find . -mindepth 1 -printf '%p ')"
+check "no session bus: no file written under HOME" "" "$(cd "$workdir/home-nobus" && find . -mindepth 1 -printf '%p ')"
 check "no session bus: the font library wrote its cache, outside HOME" yes \
-  "$(compgen -G "$work/cache-nobus/fontconfig/*.cache-*" >/dev/null && echo yes)"
+  "$(compgen -G "$workdir/cache-nobus/fontconfig/*.cache-*" >/dev/null && echo yes)"
 check "no session bus: nothing but the font library's cache in the cache folder" "" \
-  "$(cd "$work/cache-nobus" && find . -mindepth 1 ! -path ./fontconfig \
+  "$(cd "$workdir/cache-nobus" && find . -mindepth 1 ! -path ./fontconfig \
        ! \( -path './fontconfig/*' \( -name '*.cache-*' -o -name CACHEDIR.TAG \) \) -printf '%p ')"
 
 # XDG_RUNTIME_DIR is unset and the locale is C, not UTF-8, which the toolkit
 # warns of (Qt 6.4 of the one, later releases of the other): silence, unless
 # asked. Asked for its platform plugin's messages, every Qt 6 says which
 # plugin it loaded.
-check "the toolkit's warnings do not reach the terminal" "" "$(cat "$work/stderr-nobus")"
+check "the toolkit's warnings do not reach the terminal" "" "$(cat "$workdir/stderr-nobus")"
 run_on_desktop asked QT_LOGGING_RULES='qt.qpa.plugin.debug=true'
 check "the toolkit's warnings appear when the user asks for them" 1 \
-  "$(grep -c '^qt\.qpa\.plugin: Successfully loaded Qt platform plugin "xcb"$' "$work/stderr-asked" || true)"
+  "$(grep -c '^qt\.qpa\.plugin: Successfully loaded Qt platform plugin "xcb"$' "$workdir/stderr-asked" || true)"
 
 finish

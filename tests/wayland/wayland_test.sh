@@ -13,20 +13,10 @@
 # hands the Wayland clipboard to X clients without taking the focus.
 # Usage: wayland_test.sh PROGRAM WM_DELETE_WINDOW_HELPER SCREEN_PIXELS_HELPER
 set -euo pipefail
-program=$1
-close_helper=$2
-screen_pixels=$3
 source "$(dirname "$0")/../desktop.sh"
+name_arguments program close_helper screen_pixels -- "$@"
 
-workdir=$(mktemp -d)
-chmod 700 "$workdir"
-cleanup() {
-  stop "${app:-}"
-  stop "${weston:-}"
-  stop "${xvfb:-}"
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+scratch_folder app weston
 
 # wait_for for a step the rest depends on: the test ends there if it fails.
 must() {  # description, command, seconds
@@ -34,14 +24,6 @@ must() {  # description, command, seconds
   give_up "$1"
 }
 running() { kill -0 "$app" 2>/dev/null; }
-# Waits up to 10 s for the program to end: status is then its exit status.
-await_exit() {
-  status="still running"
-  timeout 10 tail --pid="$app" -f /dev/null || return 0
-  status=0
-  wait "$app" || status=$?
-  app=
-}
 # Lines of the program's protocol log from line $1 on that match $2.
 log_since() { tail -n +"$1" "$log" | grep -aE "$2" || true; }
 log_lines() { wc -l <"$log"; }
@@ -52,14 +34,13 @@ unset QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
 # lsan.supp here keep to the end, beside the project's own rules; it needs
 # whole stack traces to see those libraries.
 shared_rules=$(sed -nE 's/(^|.*:)suppressions=([^:]*).*/\2/p' <<<"${LSAN_OPTIONS:-}")
-cat ${shared_rules:+"$shared_rules"} "$(dirname "$0")/lsan.supp" >"$workdir/lsan.supp"
+cat ${shared_rules:+"$shared_rules"} "$here/lsan.supp" >"$workdir/lsan.supp"
 LSAN_OPTIONS="$(sed -E 's/(^|:)suppressions=[^:]*//; s/^://' <<<"${LSAN_OPTIONS:-}")"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$workdir/lsan.supp:fast_unwind_on_malloc=0"
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 width=640 height=520
 
 start_xvfb "$workdir" "${width}x${height}x24"
-export DISPLAY=$display
 
 cat >"$workdir/weston.ini" <<EOF
 [core]
@@ -107,7 +88,7 @@ xdotool mousemove $((width - 1)) $((height - 1)) sleep 0.1 mousemove 0 0 sleep 0
 # Finds where the window's surface starts on the output, from the surface
 # position of a pointer motion into it. The window always covers the
 # output's middle: the compositor places it whole on the output.
-find_window() {
+find_surface() {
   xdotool mousemove $((width / 2 - 20)) $((height / 2 - 20)) sleep 0.2
   local from
   from=$(($(log_lines) + 1))
@@ -120,7 +101,7 @@ find_window() {
     awk -v x=$((width / 2)) -v y=$((height / 2)) '{printf "%d %d\n", x - int($1), y - int($2)}')
 }
 click() {  # x, y on the window's surface
-  find_window
+  find_surface
   xdotool mousemove $((left + $1)) $((top + $2)) sleep 0.1 click 1
 }
 # Where the form's client area starts on the surface: inside Qt's frame, as
@@ -137,7 +118,7 @@ title_button() {  # close, maximise or minimise: x from the surface's left
 # is the window's own face, and the credit banner and the strip beside a row
 # picture's image are their fixed grey.
 drawn_whole() {  # description
-  find_window
+  find_surface
   local x=$((left + client_left)) y=$((top + client_top))
   local colours
   colours=$(timeout 10 "$screen_pixels" $((x + 4)) $((y + 4)) $((x + 240)) $((y + 24)) \
@@ -157,15 +138,7 @@ read_focused_box() {
   sleep 0.2
   timeout 10 env DISPLAY="$xwayland" xclip -o -selection clipboard
 }
-check "Text1 has the focus at start and holds its initial text" "2.20371" "$(read_focused_box)"
-xdotool key Tab ctrl+a
-xdotool type --delay 20 "100"
-xdotool key Return
-check "the mark box keeps what was typed" "100" "$(read_focused_box)"
-xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab
-check "Enter in the mark box wrote the euro box" "51.13" "$(read_focused_box)"
-xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
-check "and the lira box, grouped" "98,999.91" "$(read_focused_box)"
+convert_hundred_marks
 
 # The size the window's geometry had when the window first committed its
 # surface after the first configure from line $1 on that matches $2: its
@@ -222,7 +195,7 @@ minimise() {  # and wait for the window to be shown again
 request "Minimise in the title bar" "set_minimized\(" minimise
 check "minimised: the window is shown again" 2 "$(grep -ac 'set_title("Koersdraaier ver. 2.1")' "$log")"
 resize_by_weston() {  # Super and the right button, dragged from near the bottom-right corner
-  find_window
+  find_surface
   local w=${size%% *} h=${size##* }
   xdotool mousemove $((left + w - 20)) $((top + h - 20)) sleep 0.1 keydown super mousedown 3 \
     sleep 0.2 mousemove $((left + w + 20)) $((top + h + 10)) sleep 0.2 \
@@ -241,7 +214,7 @@ check "after all that, Enter in the guilder box still converts" "8.88" "$(read_f
 click "$(title_button close)" 15
 await_exit
 check "the close button ends the program with status 0" 0 "$status"
-[ "$status" == 0 ] || grep -av '^\[' "$log" | tail -n 20
+[ "$status" == 0 ] || grep -av '^\[' "$log" | tail -n 20 || true
 
 # With both an X display and a Wayland socket the program is an X11 client,
 # at its stored position (this X server has no window manager to move it).
@@ -249,12 +222,10 @@ log=$workdir/both.log
 env WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client "$program" 2>"$log" &
 app=$!
 must "both sockets: the window opens on X11" \
-  'window=$(xdotool search --name "^Koersdraaier ver\. 2\.1$" | head -n 1) && [ -n "$window" ]' 20
-geometry=$(timeout 10 xwininfo -id "$window")
-check "both sockets: on X11 at 88, 45" "88 45" "$(awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}' <<<"$geometry")"
+  'window=$(xdotool search --name "$title_pattern" | head -n 1) && [ -n "$window" ]' 20
+read -r x y _ <<<"$(geometry_of "$window")"
+check "both sockets: on X11 at 88, 45" "88 45" "$x $y"
 check "both sockets: no Wayland connection" 0 "$(grep -ac 'wl_display[@#]' "$log")"
-"$close_helper" "$window"
-await_exit
-check "both sockets: closing ends the program with status 0" 0 "$status"
+close_window "both sockets: closing ends the program with status 0"
 
 finish

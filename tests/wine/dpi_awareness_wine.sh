@@ -4,26 +4,13 @@
 # process agrees with the one Qt sets at start: Qt warns of none.
 # Usage: dpi_awareness_wine.sh PROGRAM.exe WM_DELETE_WINDOW_HELPER WINE_PREFIX
 set -euo pipefail
-program=$1
-close_helper=$2
-prefix_template=$3
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../desktop.sh"
+source "$(dirname "$0")/../desktop.sh"
+source "$here/wine.sh"
+name_arguments program close_helper prefix_template -- "$@"
 
-workdir=$(mktemp -d)
-cleanup() {
-  set +e
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-cp -a "$prefix_template" "$workdir/prefix"
-export WINEPREFIX=$workdir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+scratch_folder app
+own_prefix "$prefix_template"
 start_xvfb "$workdir"
-export DISPLAY=$display
 # Wine passes no QT_ variable of the host on to a Windows program: they are
 # set in the user's environment of the prefix. A program without a console
 # logs to stderr only when told to.
@@ -37,17 +24,8 @@ wineserver -w
 
 wine "$program" >"$workdir/program.log" 2>&1 &
 app=$!
-window=""
-for _ in $(seq 600); do
-  window=$(xdotool search --onlyvisible --name '^Koersdraaier ver\. 2\.1$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$window" ] || give_up "the window did not appear within 60 s: $(cat "$workdir/program.log")"
-"$close_helper" "$window"
-timeout 20 tail --pid="$app" -f /dev/null || give_up "still running 20 s after the close request"
-app=
+find_wine_window
+close_window "closing the window ends the program with status 0" 20
 tr -d '\r' <"$workdir/program.log" | grep -i 'dpi' >"$workdir/dpi.log" || true
 sed 's/^/qt: /' "$workdir/dpi.log"
 

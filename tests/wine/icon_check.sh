@@ -7,20 +7,15 @@
 # resized by ImageMagick with its point filter.
 # Usage: icon_check.sh ICON.ico MAP.png MAP-48.png MAP-256.png
 set -euo pipefail
-ico=$1
-png32=$2
-png48=$3
-png256=$4
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../desktop.sh"
+source "$(dirname "$0")/../desktop.sh"
+name_arguments ico png32 png48 png256 -- "$@"
+scratch_folder
 
 check "the sizes of the images in $(basename "$ico")" "16 32 48 256" \
   "$(identify -format '%w %h\n' "$ico" | awk '$1 == $2 { printf "%s%s", sep, $1; sep = " " }')"
 differing() {  # image, reference
   compare -metric AE "$1" "$2" null: 2>&1 || true
 }
-workdir=$(mktemp -d)
-trap 'rm -rf "$workdir"' EXIT
 convert "$png32" -filter point -resize 16x16 "$workdir/map-16.png"
 check "16 pixels: as the map sampled" 0 "$(differing "$ico[0]" "$workdir/map-16.png")"
 check "32 pixels: as the map" 0 "$(differing "$ico[1]" "$png32")"

@@ -7,24 +7,12 @@
 # nothing of it is left: no file and no registry key.
 # Usage: installer_wine.sh INSTALLER.exe WM_DELETE_WINDOW_HELPER WINE_PREFIX
 set -euo pipefail
-installer=$1
-close_helper=$2
-prefix_template=$3
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../desktop.sh"
+source "$(dirname "$0")/../desktop.sh"
+source "$here/wine.sh"
+name_arguments installer close_helper prefix_template -- "$@"
 
-workdir=$(mktemp -d)
-cleanup() {
-  set +e
-  WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-cp -a "$prefix_template" "$workdir/prefix"
-# No menu entries of the host written for the shortcuts (winemenubuilder).
-export WINEPREFIX=$workdir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+scratch_folder
+own_prefix "$prefix_template"
 unset DISPLAY WAYLAND_DISPLAY
 drive_c=$WINEPREFIX/drive_c
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Koersdraaier'
@@ -72,6 +60,7 @@ check "a Start-menu shortcut to the program" "Koersdraaier.lnk" "$(basename "${s
 # Wine's desktop, which the first program of a session starts, keeps the
 # display it was started with: the session without one ends first.
 start_xvfb "$workdir"
+unset DISPLAY  # the shortcut's start alone is given it
 wineserver -w
 window=""
 if [ -n "$shortcut" ]; then
@@ -79,7 +68,7 @@ if [ -n "$shortcut" ]; then
   DISPLAY=$display wine start "$(winepath -w "$shortcut")" >"$workdir/shortcut.log" 2>&1 || true
   # What start says is why it started nothing.
   for _ in $(seq 600); do
-    window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Koersdraaier ver\. 2\.1$' 2>/dev/null |
+    window=$(DISPLAY=$display xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null |
       head -n 1) || true
     [ -n "$window" ] || [ -s "$workdir/shortcut.log" ] && break
     sleep 0.1

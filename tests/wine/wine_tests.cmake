@@ -1,10 +1,10 @@
-# The Windows program under Wine, included by tests/window in a cross build:
+# The Windows program under Wine, included by tests/e2e in a cross build:
 # the end-to-end test on its own Xvfb, and the installer installed and
 # uninstalled silently, the program started through its Start-menu shortcut
 # between the two. Each works in its own copy of the Wine prefix
 # KOERS_WINE_PREFIX, which scripts/windows.sh makes; the close helper (which
-# closes a window as its close button does) is the end-to-end test's, built
-# for this machine.
+# closes a window as its close button does) is the one of tests/helpers,
+# built for this machine.
 set(KOERS_WINE_PREFIX "" CACHE PATH "A Wine prefix made with wineboot, copied by each Wine test")
 set(KOERS_HOST_CLOSE_HELPER "" CACHE FILEPATH "wm_delete_window built for the build machine")
 set(wine ${CMAKE_CURRENT_LIST_DIR})
@@ -19,6 +19,7 @@ set_tests_properties(installer_wine PROPERTIES TIMEOUT 300)
 add_test(NAME windows_icon
          COMMAND bash ${wine}/icon_check.sh ${CMAKE_BINARY_DIR}/windows/koersdraaier.ico ${KOERS_ICON_PNG}
                  ${CMAKE_BINARY_DIR}/resources/koersdraaier-48.png ${CMAKE_BINARY_DIR}/resources/koersdraaier-256.png)
+set_tests_properties(windows_icon PROPERTIES TIMEOUT 60)
 # What Windows reads from the program and the installer before they run,
 # read back with pefile (Debian's, which belongs to Debian's own Python): the
 # program's manifest and the version information of both.
@@ -49,9 +50,11 @@ set(KOERS_WINDOWS_LIBS_PREFIX "" CACHE PATH "zlib built for Windows (scripts/win
 add_test(NAME windows_exe_contents
          COMMAND bash ${wine}/third_party_check.sh $<TARGET_FILE:koersdraaier> ${QT6_INSTALL_PREFIX}
                  ${KOERS_WINDOWS_LIBS_PREFIX})
+set_tests_properties(windows_exe_contents PROPERTIES TIMEOUT 60)
 # The packages' notice (written by scripts/windows.sh before the packages).
 get_filename_component(koers_notice_dir "${KOERS_WINDOWS_NOTICE}" DIRECTORY)
 add_test(NAME windows_notice
          COMMAND bash ${wine}/notice_check.sh ${KOERS_WINDOWS_NOTICE} ${koers_notice_dir}/components
                  ${CMAKE_BINARY_DIR}/koersdraaier-${PROJECT_VERSION}-windows-x64.zip
                  ${CMAKE_BINARY_DIR}/_CPack_Packages/win64/NSIS/project.nsi)
+set_tests_properties(windows_notice PROPERTIES TIMEOUT 60)

@@ -8,31 +8,14 @@
 # text is there to be read.
 # Usage: window_fits_screen_test.sh PROGRAM SCREEN_PIXELS [WINDOW-MANAGER...]
 set -euo pipefail
-program=$1
-screen_pixels=$2
-shift 2
-wms=("$@")
-[ ${#wms[@]} -gt 0 ] || wms=(icewm fluxbox xfwm4)
 source "$(dirname "$0")/../desktop.sh"
-source "$(dirname "$0")/window_managers.sh"
+source "$here/window_managers.sh"
+name_arguments program screen_pixels -- "$@"
+wms=("${rest[@]}")
+[ ${#wms[@]} -gt 0 ] || wms=(icewm fluxbox xfwm4)
 
-workdir=$(mktemp -d)
-chmod 700 "$workdir"
-stop_session() {
-  stop "${app:-}"
-  stop "${wm:-}"
-  stop "${settings:-}"
-  stop "${bus:-}"
-  stop "${xvfb:-}"
-  app= wm= settings= bus= xvfb=
-}
-trap 'stop_session; rm -rf "$workdir"' EXIT
+scratch_folder app wm settings bus
 
-# The client area's place and size, as xwininfo tells them.
-client() {
-  timeout 10 xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4}
-    /Absolute upper-left Y/{y=$4} /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{print x, y, w, h}'
-}
 # A root window's or window's property of numbers, as "a b c ...".
 numbers() {  # property [window]
   local of=(-root)
@@ -48,33 +31,28 @@ on_screen() {  # x y in the layout
 export LC_ALL=C QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI DBUS_SESSION_BUS_ADDRESS
 for name in "${wms[@]}"; do
-  folder=$workdir/$name
-  mkdir -p "$folder/home/.config/qt6ct"
-  export HOME=$folder/home XDG_CONFIG_HOME=$folder/home/.config XDG_CACHE_HOME=$folder/home/.cache \
-    XDG_DATA_HOME=$folder/home/.local/share XDG_RUNTIME_DIR=$folder
+  wm_home "$name"
+  mkdir -p "$XDG_CONFIG_HOME/qt6ct"
   printf '%s\n' '[Appearance]' 'style=Fusion' '[Fonts]' \
     'general="DejaVu Sans,14,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"' >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"
   start_xvfb "$folder" 1024x768x24
-  export DISPLAY=$display
   # The desktop's dots per inch, before anything draws on it.
   printf 'Xft.dpi: 144\n' | xrdb -merge
   start_wm "$name" "$folder"
 
   "$program" &
   app=$!
-  window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app" --name '^Koersdraaier ver\. 2\.1$' |
-    head -n 1) || true
-  [ -n "$window" ] || give_up "$name: the window did not appear within 20 s"
+  find_window "$name" --all --pid "$app"
   # Settled: the same place, size and frame for 0.5 s on end.
   last="" held=0
   for _ in $(seq 200); do
-    now="$(client) / $(numbers _NET_FRAME_EXTENTS "$window")"
+    now="$(geometry_of "$window") / $(numbers _NET_FRAME_EXTENTS "$window")"
     if [ "$now" == "$last" ]; then held=$((held + 1)); else held=0; fi
     [ $held -ge 5 ] && break
     last=$now
     sleep 0.1
   done
-  read -r x y w h <<<"$(client)"
+  read -r x y w h _ <<<"$(geometry_of "$window")"
   read -r left right top bottom <<<"$(numbers _NET_FRAME_EXTENTS "$window")"
   read -r area_x area_y area_w area_h _ <<<"$(numbers _NET_WORKAREA)"
   echo "$name: window $w x $h at $x, $y; frame $left $right $top $bottom; work area ${area_w} x ${area_h} at $area_x, $area_y"
@@ -109,7 +87,7 @@ for name in "${wms[@]}"; do
     awk '$1 > 200 && $2 < 80 && $3 < 80 { n++ } END { print n + 0 }')
   check "$name: the banner's red text is on the screen" shown \
     "$( ((red >= 50)) && echo shown || echo "$red red pixels")"
-  stop_session
+  end_processes
 done
 
 finish

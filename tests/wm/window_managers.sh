@@ -1,5 +1,14 @@
-# Sourced by the window-manager tests, after tests/desktop.sh: starting one
-# of the window managers they run under.
+# Sourced by the window-manager tests, after tests/desktop.sh: a home for
+# each window manager and starting one of those they run under.
+
+# The folder of a window manager's session in the scratch folder, folder,
+# with a home of its own for what it and the program write.
+wm_home() {  # name
+  folder=$workdir/$1
+  mkdir -p "$folder/home"
+  export HOME=$folder/home XDG_CONFIG_HOME=$folder/home/.config XDG_CACHE_HOME=$folder/home/.cache \
+    XDG_DATA_HOME=$folder/home/.local/share XDG_RUNTIME_DIR=$folder
+}
 
 # How each window manager is started, its settings in a home of its own;
 # wm is then its process, and for xfwm4 bus and settings those of its

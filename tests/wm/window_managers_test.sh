@@ -14,39 +14,21 @@
 # normal state, size and place for a while. Nothing waits a fixed time.
 # Usage: window_managers_test.sh PROGRAM [WINDOW-MANAGER...]
 set -euo pipefail
-program=$1
-shift
-wms=("$@")
-[ ${#wms[@]} -gt 0 ] || wms=(icewm fluxbox xfwm4)
 source "$(dirname "$0")/../desktop.sh"
-source "$(dirname "$0")/window_managers.sh"
+source "$here/window_managers.sh"
+name_arguments program -- "$@"
+wms=("${rest[@]}")
+[ ${#wms[@]} -gt 0 ] || wms=(icewm fluxbox xfwm4)
 
-workdir=$(mktemp -d)
-chmod 700 "$workdir"
-# Ends what was started for one window manager, last started first.
-stop_session() {
-  stop "${app:-}"
-  stop "${marker:-}"
-  stop "${wm:-}"
-  stop "${settings:-}"
-  stop "${bus:-}"
-  stop "${xvfb:-}"
-  app= marker= wm= settings= bus= xvfb=
-}
-trap 'stop_session; rm -rf "$workdir"' EXIT
+scratch_folder app marker wm settings bus
 
-# The client area's place and size and whether it is mapped, as xwininfo
-# tells them; the window's states beside the focus and the marker's.
-geometry() {
-  timeout 10 xwininfo -id "$window" 2>/dev/null | awk '/Absolute upper-left X/{x=$4}
-    /Absolute upper-left Y/{y=$4} /^ *Width:/{w=$2} /^ *Height:/{h=$2} /Map State:/{m=$3}
-    END{print x, y, w, h, m}'
-}
+# The window's states beside the focus and the marker's; its looks are
+# those and its geometry.
 states() {
   timeout 10 xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -oE '_NET_WM_STATE_[A-Z_]+' |
     grep -vxE '_NET_WM_STATE_(FOCUSED|ABOVE)' | sed 's/_NET_WM_STATE_//' | sort | tr '\n' ' ' || true
 }
-looks() { echo "$(geometry) / states: $(states)"; }
+looks() { echo "$(geometry_of "$window") / states: $(states)"; }
 # Holds the given looks (by default any) for 0.5 s on end, within 20 s;
 # settled is then what it held.
 settles() {  # [looks]
@@ -82,9 +64,7 @@ handled() {
 start_program() {
   "$program" &
   app=$!
-  window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app" --name '^Koersdraaier ver\. 2\.1$' |
-    head -n 1) || true
-  [ -n "$window" ] || give_up "$name: the window did not appear within 20 s"
+  find_window "$name" --all --pid "$app"
   expected_size=$(timeout 10 xprop -id "$window" WM_NORMAL_HINTS |
     sed -nE 's/.*program specified maximum size: ([0-9]+) by ([0-9]+).*/\1 \2/p')
   normal="88 45 $expected_size IsViewable / states: "
@@ -110,12 +90,8 @@ TABLE
 export LC_ALL=C
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR DBUS_SESSION_BUS_ADDRESS
 for name in "${wms[@]}"; do
-  folder=$workdir/$name
-  mkdir -p "$folder/home"
-  export HOME=$folder/home XDG_CONFIG_HOME=$folder/home/.config XDG_CACHE_HOME=$folder/home/.cache \
-    XDG_DATA_HOME=$folder/home/.local/share XDG_RUNTIME_DIR=$folder
+  wm_home "$name"
   start_xvfb "$folder" 1024x768x24
-  export DISPLAY=$display
   start_wm "$name" "$folder"
   xmessage -geometry +800+600 -title koers-marker marker &
   marker=$!
@@ -157,7 +133,7 @@ for name in "${wms[@]}"; do
   wmctrl -i -r "$window" -b add,fullscreen
   handled && settles "$moved" || true
   check "$name, moved, then full screen: back where it was moved" "$moved" "$(looks)"
-  stop_session
+  end_processes
 done
 
 finish
