@@ -33,8 +33,10 @@ mapfile -t program_packages < <(
   } | names)
 mapfile -t debian_test_packages < <(
   {
-    # debhelper too, for the packaging test's package build.
+    # debhelper too, and build-essential, which dpkg-buildpackage asks for
+    # beyond the Build-Depends: the packaging test builds the package.
     control_field "$debian/control" Build-Depends
+    echo build-essential
     control_field "$debian/tests/control" Depends
   } | names)
 

@@ -71,8 +71,8 @@ done
 for package in koers-runtime-probe qt6-base-dev; do
   check "run.sh installs $package, which debian/control names" yes "$(grep -qxF -- "$package" <<<"$run" && echo yes)"
 done
-for package in koers-runtime-probe koers-autopkgtest-probe procps python3 qt6ct debhelper; do
-  check "the test command installs $package, which debian/ names" yes \
+for package in koers-runtime-probe koers-autopkgtest-probe procps python3 qt6ct debhelper build-essential; do
+  check "the test command installs $package, which debian/ or its build needs" yes \
     "$(grep -qxF -- "$package" <<<"$everything" && echo yes)"
 done
 for package in koers-autopkgtest-probe debhelper qt6ct; do
