@@ -45,6 +45,17 @@ if ! printf '%s\n' "${koers_releases[@]}" | grep -qxF -- "$suite"; then
   echo "usage: $0 [${koers_releases[*]}]" >&2
   exit 2
 fi
+# Root, for the namespaces below and the mounts over /etc/subuid in them,
+# and user namespaces, for sbuild's and autopkgtest's unshare mode: said at
+# once, before anything is made.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "distro: needs root (its chroots run in mount and pid namespaces of their own): sudo bash $0 $suite" >&2
+  exit 1
+fi
+if ! unshare --user --map-root-user true 2>/dev/null; then
+  echo "distro: needs user namespaces for sbuild's unshare mode, which this kernel refuses (sysctl user.max_user_namespaces, kernel.unprivileged_userns_clone)" >&2
+  exit 1
+fi
 # The chroots, in the user's cache (as the Windows build's Qt), so that a
 # fresh clone finds them; what a run makes, in the tree's build folder.
 cache=${DISTRO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/koersdraaier/distro}/$suite
@@ -145,18 +156,22 @@ chroot_tarball() {
 }
 
 # The chroot of a fresh machine of the release with what the README's
-# scripts/install-deps.sh installs, as a folder (made again when the archive
-# or the script changes). Prints its path.
+# scripts/install-deps.sh installs, as a folder (made again when the archive,
+# the script or the debian/ lists it reads change). Prints its path.
 ci_chroot() {
   local key
-  key=$(printf '%s\n' "$sources" "${apt_options[@]}" "$(cat scripts/install-deps.sh)" "$(declare -f ci_chroot)" |
+  key=$(printf '%s\n' "$sources" "${apt_options[@]}" "$(cat scripts/install-deps.sh debian/control debian/tests/control)" \
+    "$(declare -f ci_chroot)" |
     sha256sum | cut -c1-16)
   local root=$cache/ci-chroot-$key
   if [ ! -d "$root" ]; then
     rm -rf "$work"/ci-chroot-* "$work/partial-ci-chroot" "$work/ci-build"
     mmdebstrap --variant=apt --dpkgopt=force-unsafe-io "${apt_options[@]}" \
-      --customize-hook='upload scripts/install-deps.sh /root/install-deps.sh' \
-      --customize-hook='chroot "$1" bash /root/install-deps.sh all' \
+      --customize-hook='mkdir -p "$1/root/koers/scripts" "$1/root/koers/debian/tests"' \
+      --customize-hook='upload scripts/install-deps.sh /root/koers/scripts/install-deps.sh' \
+      --customize-hook='upload debian/control /root/koers/debian/control' \
+      --customize-hook='upload debian/tests/control /root/koers/debian/tests/control' \
+      --customize-hook='chroot "$1" bash /root/koers/scripts/install-deps.sh all' \
       "$suite" "$cache/partial-ci-chroot" - <<<"$sources" >"$cache/ci-mmdebstrap.log" 2>&1 ||
       { tail -n 30 "$cache/ci-mmdebstrap.log"; return 1; }
     mv "$cache/partial-ci-chroot" "$root"

@@ -6,16 +6,43 @@
 # command) the tests' packages too.
 set -euo pipefail
 
-# Building and running the program: the compiler, CMake, Qt, and Qt's own
-# Dutch texts for the amount boxes' context menu.
-program_packages=(
-  cmake g++ make
-  qt6-base-dev libgl-dev
-  qt6-translations-l10n
-)
+# The packages are debian/'s where it names them: building and running the
+# program is the source package's Build-Depends outside the nocheck profile
+# (but debhelper) and the binary package's Depends; its tests are every
+# Build-Depends and the autopkgtests' Depends.
+debian=$(dirname "$0")/../debian
+# The entries of a field (Build-Depends, Depends) of a control file, one a
+# line, with their versions and profiles; continuation lines joined.
+control_field() {  # file field
+  awk -v field="$2" '
+    /^[^ \t]/ { inside = (index($0, field ":") == 1); if (inside) sub("^" field ":", "") }
+    inside { print }' "$1" | tr ',' '\n' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' | grep -v '^$'
+}
+# Package names alone: no version, profile or substitution; debhelper for the
+# compatibility level it provides; the package under test left out.
+names() {
+  sed -e 's/[[(<].*//' -e 's/[[:space:]]//g' -e 's/^debhelper-compat$/debhelper/' |
+    grep -v -e '^\$' -e '^$' -e '^koersdraaier$' -e '^@$' | sort -u
+}
+mapfile -t program_packages < <(
+  {
+    control_field "$debian/control" Build-Depends | grep -v -e '<!nocheck>' -e '^debhelper'
+    control_field "$debian/control" Depends
+    # build-essential's compiler and make, which a package build has anyway.
+    printf '%s\n' g++ make
+  } | names)
+mapfile -t debian_test_packages < <(
+  {
+    # debhelper too, and build-essential, which dpkg-buildpackage asks for
+    # beyond the Build-Depends: the packaging test builds the package.
+    control_field "$debian/control" Build-Depends
+    echo build-essential
+    control_field "$debian/tests/control" Depends
+  } | names)
 
 # The tests, benchmarks, fuzzer and checks, beyond the program's packages.
 packages=(
+  "${debian_test_packages[@]}"
   pkg-config
   googletest libgtest-dev libbenchmark-dev libicu-dev
   # clang and the runtime of its sanitizers and libFuzzer: the names that

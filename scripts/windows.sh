@@ -26,6 +26,10 @@ elapsed() { figure "$1" "$(($(date +%s) - stage_started)) s"; }
 
 if [ -z "${KOERS_WINDOWS_CHROOT:-}" ]; then
   # This machine's side: the chroot, made once, then this script again inside it.
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "windows: needs root (its chroot runs in mount, pid and network namespaces of its own): sudo bash $0 $*" >&2
+    exit 1
+  fi
   source scripts/archive.sh
   release=trixie
   chroot_packages=(

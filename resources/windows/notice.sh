@@ -31,8 +31,9 @@ if [ "${1:-}" == --components ]; then
   exit 0
 fi
 source_dir=$1 qt_prefix=$2 libs_prefix=$3
-# The upstream part of the latest entry of debian/changelog.
-version=$(sed -n '1s/^koersdraaier (\([0-9.]*\)-.*/\1/p' "$source_dir/debian/changelog")
+# The upstream part of the latest entry of debian/changelog, as dpkg reads it.
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+version=${version%-*}
 # The GCC source that the cross compiler's package is built from.
 gcc_source=$(dpkg-query -W -f='${Built-Using}' gcc-mingw-w64-x86-64-posix-runtime | sed 's/ *(= */ /; s/)//')
 declare -A package version_of

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build under test and checks it as a
-# distribution and a software centre would: lintian, the desktop entry, the
-# AppStream data, the icons pixel for pixel, the stripped program, and where
-# each file lands. Then builds the same source twice more, from two other
-# folders, and compares the two packages byte for byte. Nothing is installed
-# into the machine itself: the package is unpacked into a scratch folder.
+# Builds the Debian package as debian/ makes it (dpkg-buildpackage with the
+# nocheck profile: the tests are the build under test's), twice, from copies
+# of the source in two folders, and compares the two byte for byte; then
+# checks it as a distribution and a software centre would: lintian, the
+# desktop entry, the AppStream data, the icons pixel for pixel, the stripped
+# program, and where each file lands. Nothing is installed into the machine
+# itself: the package is unpacked into a scratch folder.
 # Usage: package_test.sh BUILD-DIR SOURCE-DIR ICON-CHECK
 set -euo pipefail
 build=$(realpath "$1")
@@ -18,14 +19,9 @@ no_errors_or_warnings() {  # report-file status
   ! grep -E '^[EW]: ' "$1" && [ "$2" -eq 0 ]
 }
 
-for tool in lintian appstreamcli desktop-file-validate dpkg-deb dpkg-parsechangelog cpack; do
+for tool in lintian appstreamcli desktop-file-validate dpkg-deb dpkg-parsechangelog dpkg-buildpackage dh; do
   check_that "$tool is there (scripts/install-deps.sh installs it)" command -v "$tool"
 done
-
-# The commit's time, as a distribution's build takes it from the changelog or
-# the commit, so that nothing of the build's own day gets into the package.
-epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null || stat -c %Y "$source/CMakeLists.txt")
-export SOURCE_DATE_EPOCH=$epoch
 
 cmake --install "$build" --prefix "$work/stage" >/dev/null
 check_that "cmake --install puts the program into the prefix" test -x "$work/stage/bin/koersdraaier"
@@ -34,9 +30,57 @@ check_that "cmake --install puts the program into the prefix" test -x "$work/sta
 check_that "cmake --install puts none of the distribution's files into the prefix" \
   bash -c '! find "$1/share/doc" "$1/share/lintian" 2>/dev/null | grep .' _ "$work/stage"
 
-(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||
-  { cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$work"/package/koersdraaier_*.deb)
+# Reproducible: the same source, built twice from two folders of different
+# depth, under another umask, time zone and locale, gives the same bytes. The
+# two builds run side by side.
+copy_source() {  # destination
+  mkdir -p "$1"
+  if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+       tar --null --ignore-failed-read -T - -cf -) | tar -C "$1" -xf -
+  else
+    tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$1" -xf -
+  fi
+}
+build_package() {  # folder umask time-zone locale
+  local folder=$1
+  copy_source "$folder/koersdraaier"
+  (
+    umask "$2"
+    export TZ=$3 LC_ALL=$4 DEB_BUILD_OPTIONS="nocheck parallel=4"
+    cd "$folder/koersdraaier" && dpkg-buildpackage -b -Pnocheck -us -uc
+  ) >"$folder.log" 2>&1 || { echo "building in $folder failed:"; tail -n 30 "$folder.log"; return 1; }
+}
+build_package "$work/one" 022 UTC C.UTF-8 &
+first_build=$!
+build_package "$work/second/build-from-here" 002 Europe/Amsterdam nl_NL.UTF-8 &
+second_build=$!
+built=yes
+wait "$first_build" || built=no
+wait "$second_build" || built=no
+[ "$built" = yes ] || give_up "dpkg-buildpackage built the package in both folders"
+deb=$(ls "$work"/one/koersdraaier_*.deb)
+same=yes
+for package in "$work"/one/*.deb; do
+  other=$work/second/build-from-here/$(basename "$package")
+  cmp "$package" "$other" >>"$work/cmp" 2>&1 && continue
+  same=no
+  echo "FAIL: two builds from two folders give different $(basename "$package")"
+  if command -v diffoscope >/dev/null; then
+    timeout 120 diffoscope --text - "$package" "$other" | head -n 200 || true
+  fi
+done
+if [ "$same" = yes ]; then
+  echo "ok: two builds from two folders give byte-identical packages (sha256 $(sha256sum <"$deb" | cut -d' ' -f1))"
+  passes=$((passes + 1))
+else
+  cat "$work/cmp"
+  failures=$((failures + 1))
+fi
+# Folders as Debian's policy has them (no group or world write), whatever the
+# umask of the packager.
+check_that "a package made under umask 002 has no group-writable folder or file" bash -c \
+  '! dpkg-deb -c "$1" | grep -E "^.....w|^........w"' _ "$work/second/build-from-here/$(basename "$deb")"
 version=$(dpkg-deb -f "$deb" Version)
 
 # The report in full, for the log; then no error and no warning in it.
@@ -177,7 +221,7 @@ check_that "the packaged program has no run path" bash -c "! readelf -d '$progra
 check_that "the packaged program is position-independent with full RELRO" \
   bash -c 'readelf -h "$1" | grep -q DYN && readelf -d "$1" | grep -q BIND_NOW' _ "$program"
 check_that "the packaged program holds no build or source folder" \
-  bash -c '! grep -aqF -e "$2" -e "$3" "$1"' _ "$program" "$build" "$source"
+  bash -c '! grep -aqF -e "$2" -e "$3" -e "$4" "$1"' _ "$program" "$work/one/koersdraaier" "$build" "$source"
 
 changelog=$work/changelog
 zcat "$root/usr/share/doc/koersdraaier/changelog.Debian.gz" >"$changelog" || true
@@ -200,55 +244,5 @@ check_that "the metainfo's update contact is the maintainer's address" \
   grep -qF "<update_contact>$(dpkg-deb -f "$deb" Maintainer | sed 's/.*<\(.*\)>.*/\1/')</update_contact>" "$metainfo"
 check_that "the manual page is Dutch and says the program takes no options" \
   bash -c 'zcat "$1" | grep -q "^\.SH OPTIES" && zcat "$1" | grep -q "kent geen opties"' _ "$root/usr/share/man/man1/koersdraaier.1.gz"
-
-# Reproducible: the same source, built twice from two folders of different
-# depth, under another umask, time zone and locale, gives the same bytes.
-compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
-copy_source() {  # destination
-  mkdir -p "$1"
-  if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
-    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
-       tar --null --ignore-failed-read -T - -cf -) | tar -C "$1" -xf -
-  else
-    tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$1" -xf -
-  fi
-}
-build_package() {  # folder umask time-zone locale
-  local folder=$1
-  copy_source "$folder/src"
-  (
-    umask "$2"
-    export TZ=$3 LC_ALL=$4
-    cmake -S "$folder/src" -B "$folder/build" -DCMAKE_BUILD_TYPE="${build_type:-Release}" \
-      -DCMAKE_CXX_COMPILER="$compiler" -DBUILD_TESTING=OFF -DKOERS_BENCH=OFF \
-      --no-warn-unused-cli
-    cmake --build "$folder/build" -j4
-    # CPack gives the .deb's three members the modes its umask leaves; under
-    # 022 they are those of Debian's own dpkg-deb.
-    umask 022
-    cd "$folder" && cpack --config "$folder/build/CPackConfig.cmake" -G DEB -B "$folder/package"
-  ) >"$folder.log" 2>&1 || { echo "building in $folder failed:"; tail -n 30 "$folder.log"; return 1; }
-}
-# Folders as Debian's policy has them (no group or world write), whatever the
-# umask of the packager.
-check_that "a package made under umask 002 has no group-writable folder or file" bash -c \
-  'cd "$1" && (umask 002 && cpack --config "$2/CPackConfig.cmake" -G DEB -B "$1/umask-002") >/dev/null 2>&1 &&
-   ! dpkg-deb -c "$1"/umask-002/koersdraaier_*.deb | grep -E "^.....w|^........w"' _ "$work" "$build"
-build_package "$work/one" 022 UTC C.UTF-8
-build_package "$work/second/build-from-here" 002 Europe/Amsterdam nl_NL.UTF-8
-first=$(ls "$work"/one/package/koersdraaier_*.deb)
-second=$(ls "$work"/second/build-from-here/package/koersdraaier_*.deb)
-if cmp "$first" "$second" >"$work/out" 2>&1; then
-  echo "ok: two builds from two folders give byte-identical packages (sha256 $(sha256sum <"$first" | cut -d' ' -f1))"
-  passes=$((passes + 1))
-else
-  echo "FAIL: two builds from two folders give different packages"
-  cat "$work/out"
-  if command -v diffoscope >/dev/null; then
-    timeout 120 diffoscope --text - "$first" "$second" | head -n 200 || true
-  fi
-  failures=$((failures + 1))
-fi
 
 finish

@@ -12,8 +12,13 @@ source "$source/tests/desktop.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work/tree/scripts" "$work/bin"
+mkdir -p "$work/tree/scripts" "$work/tree/debian/tests" "$work/bin"
 cp "$source/scripts/run.sh" "$source/scripts/install-deps.sh" "$work/tree/scripts/"
+# debian/, whose lists install-deps.sh takes, with one package more in the
+# binary package's Depends and one in an autopkgtest's.
+sed 's/^ qt6-translations-l10n,$/&\n koers-runtime-probe,/' "$source/debian/control" >"$work/tree/debian/control"
+sed '0,/^Depends: /s/^Depends: .*/&, koers-autopkgtest-probe/' "$source/debian/tests/control" \
+  >"$work/tree/debian/tests/control"
 # An archive without the packages named in $KOERS_ABSENT: apt-get refuses to
 # install any of them, as the real one does.
 cat >"$work/bin/apt-get" <<'STUB'
@@ -59,6 +64,19 @@ done
 for package in "${test_tools[@]}"; do
   check "run.sh does not install $package" no "$(grep -qxF -- "$package" <<<"$run" && echo yes || echo no)"
   check "the test command installs $package" yes "$(grep -qxF -- "$package" <<<"$everything" && echo yes)"
+done
+
+# What debian/ names: the package's own dependencies for both, the
+# autopkgtests' and the nocheck profile's for the test command alone.
+for package in koers-runtime-probe qt6-base-dev; do
+  check "run.sh installs $package, which debian/control names" yes "$(grep -qxF -- "$package" <<<"$run" && echo yes)"
+done
+for package in koers-runtime-probe koers-autopkgtest-probe procps python3 qt6ct debhelper build-essential; do
+  check "the test command installs $package, which debian/ or its build needs" yes \
+    "$(grep -qxF -- "$package" <<<"$everything" && echo yes)"
+done
+for package in koers-autopkgtest-probe debhelper qt6ct; do
+  check "run.sh does not install $package" no "$(grep -qxF -- "$package" <<<"$run" && echo yes || echo no)"
 done
 
 absent="wine wine64"
