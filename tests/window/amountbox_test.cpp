@@ -67,7 +67,7 @@ private:
         });
     }
 
-    // Drags a text into the box and drops it at the box's right end, with
+    // Drags a text into the box and drops it at the end of its text, with
     // the given actions offered; how the box answered the drag's entering,
     // its moving and the drop.
     struct Answer {
@@ -80,7 +80,10 @@ private:
     DropAnswers dropOnBox(const QString& text, Qt::DropActions offered) {
         QMimeData mime;
         mime.setText(text);
-        const QPoint at(box_->width() - 2, box_->height() / 2);
+        // Where the box's own layout (the style's frame and margins) puts
+        // the end of its text.
+        box_->end(false);
+        const QPoint at = box_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
         QDragEnterEvent enter(QPoint(1, box_->height() / 2), offered, &mime, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(box_, &enter);

@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -91,6 +92,11 @@ private:
         QTest::keyClicks(target, text);
     }
 private slots:
+    void initTestCase() {
+        qInfo("style %s, dialog face %s %.2f pt", qPrintable(QApplication::style()->name()),
+              qPrintable(QFontInfo(QApplication::font()).family()),
+              QFontInfo(QApplication::font()).pointSizeF());
+    }
     void init() {
         window_ = std::make_unique<ConverterWindow>(koers::Separators{".", ","});
         window_->show();
@@ -362,9 +368,11 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage shot = window.grab().toImage();
+        // The face as the style takes the palette (the Windows 11 style
+        // keeps its own shades of it).
+        const QColor face = window.palette().color(QPalette::Window);
         QApplication::setPalette(before);
 
-        const QColor face = palette.color(QPalette::Window);
         for (const koers::CurrencyRow& row : koers::currencyTable) {
             const QRect label = window.findChild<QLabel*>(qs(row.labelName))->geometry();
             const QColor caption = inkOf(shot, label, face);
@@ -470,7 +478,16 @@ private slots:
         window_->findChild<PictureBox*>("Picture1")->setFocus();
         QCoreApplication::processEvents();
         const QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage reference = QImage(QStringLiteral(KOERS_REFERENCE_DIR "/default-window.png"))
+        // Windows's is drawn by its style, in its dialog face, for each
+        // style (a Windows build reads no PNG).
+#ifdef Q_OS_WIN
+        const QString name = "default-window-" + QApplication::style()->name() + ".bmp";
+        const QDir shots = QDir::current();
+#else
+        const QString name = "default-window.png";
+        const QDir shots = QDir::temp();
+#endif
+        const QImage reference = QImage(QStringLiteral(KOERS_REFERENCE_DIR "/") + name)
                                      .convertToFormat(QImage::Format_RGB32);
         const bool sameSize = shot.size() == reference.size();
         int differing = sameSize ? 0 : 1;
@@ -479,7 +496,7 @@ private slots:
             for (int x = 0; x < shot.width(); ++x)
                 if (shot.pixel(x, y) != reference.pixel(x, y) && differing++ == 0) first = {x, y};
         if (differing > 0) {
-            const QString saved = QDir::temp().filePath("koers-default-window.png");
+            const QString saved = shots.filePath("koers-" + name);
             shot.save(saved);
             QFAIL(qPrintable(QString("%1 pixels differ, the first at %2,%3; the shot is in %4")
                                  .arg(differing)
@@ -524,10 +541,11 @@ private slots:
             free.setAutoFillBackground(true);
             free.resize(area.width() * 2, area.height());
             const QImage alone = free.grab().toImage();
+            const QColor aloneFace = alone.pixelColor(alone.width() - 1, alone.height() - 1);
             int aloneRight = -1;
             for (int y = 0; y < alone.height(); ++y)
                 for (int x = 0; x < alone.width(); ++x)
-                    if (alone.pixelColor(x, y) != face) aloneRight = std::max(aloneRight, x);
+                    if (alone.pixelColor(x, y) != aloneFace) aloneRight = std::max(aloneRight, x);
             QCOMPARE(aloneRight, right - area.left());
         }
     }
