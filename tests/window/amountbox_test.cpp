@@ -371,8 +371,13 @@ private slots:
         reference.show();
         box_->clearFocus();
         const int width = box_->width() / 2;
-        QCOMPARE(box_->grab(QRect(0, 0, width, box_->height())).toImage(),
-                 reference.grab(QRect(0, 0, width, reference.height())).toImage());
+        const auto shown = [&] { return box_->grab(QRect(0, 0, width, box_->height())).toImage(); };
+        const auto expected = [&] {
+            return reference.grab(QRect(0, 0, width, reference.height())).toImage();
+        };
+        // Once the style's fade of the focus frame (the Windows styles') has ended.
+        if (!QTest::qWaitFor([&] { return shown() == expected(); }, 2000))
+            QCOMPARE(shown(), expected());
     }
 
     void inputMethodCommitsAreNotifiedBeforeInsertion_data() {

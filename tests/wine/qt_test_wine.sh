@@ -3,8 +3,8 @@
 # Qt's windows platform, with the Windows style, focus and fonts, on an Xvfb
 # of its own (800 by 800, the screen of the offscreen platform the Linux runs
 # use) and in a copy of the Wine prefix of its own, so that programs run side
-# by side share no desktop, focus or clipboard. The dialog face the program
-# gets is printed first. Ends with the program's status.
+# by side share no desktop, focus or clipboard. The face the prefix gives
+# the dialog font is printed first. Ends with the program's status.
 # Usage: qt_test_wine.sh WINE_PREFIX PROGRAM.exe [ARGUMENT...]
 set -euo pipefail
 prefix_template=$1
@@ -35,8 +35,11 @@ echo "wine: MS Shell Dlg 2 is $(tr -d '\r' <"$WINEPREFIX/system.reg" |
 # Wine's own services start with the first program and keep the output they
 # were given open: started here, they hold none of the test's open.
 wine cmd /c exit </dev/null >/dev/null 2>&1
+# On the windows platform, a test program's own output does not reach a
+# pipe under Wine: Qt Test writes its log to a file, shown afterwards.
 set +e
-wine "$program" "$@"
+wine "$program" -o "Z:$workdir/log.txt,txt" "$@"
 status=$?
 set -e
+tr -d '\r' <"$workdir/log.txt" 2>/dev/null || echo "(no log written: status $status)"
 exit "$status"
