@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>
@@ -370,12 +371,14 @@ private slots:
         reference.replaceText(longText.left(12));
         reference.show();
         box_->clearFocus();
+        // The pointer off both: the Windows styles light a box's frame under it.
+        QCursor::setPos(reference.screen()->geometry().bottomRight());
         const int width = box_->width() / 2;
         const auto shown = [&] { return box_->grab(QRect(0, 0, width, box_->height())).toImage(); };
         const auto expected = [&] {
             return reference.grab(QRect(0, 0, width, reference.height())).toImage();
         };
-        // Once the style's fade of the focus frame (the Windows styles') has ended.
+        // Once the style's fade of the frame (the Windows styles') has ended.
         if (!QTest::qWaitFor([&] { return shown() == expected(); }, 2000))
             QCOMPARE(shown(), expected());
     }

@@ -476,8 +476,15 @@ private slots:
     // which shows no mark of it, so that no cursor blinks in the shot.
     void theDefaultFontKeepsTheWindowPixelForPixel() {
         window_->findChild<PictureBox*>("Picture1")->setFocus();
-        QCoreApplication::processEvents();
-        const QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Once the style's fade of the box that had the focus (the Windows
+        // styles') has ended: the window unchanged for half a second.
+        QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int still = 0, tries = 0; still < 10 && tries < 80; ++tries) {
+            QTest::qWait(50);
+            const QImage later = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            still = later == shot ? still + 1 : 0;
+            shot = later;
+        }
         // Windows's is drawn by its style, in its dialog face, for each
         // style (a Windows build reads no PNG).
 #ifdef Q_OS_WIN
