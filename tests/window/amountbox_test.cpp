@@ -379,7 +379,7 @@ private slots:
             return reference.grab(QRect(0, 0, width, reference.height())).toImage();
         };
         // Once the style's fade of the frame (the Windows styles') has ended.
-        if (!QTest::qWaitFor([&] { return shown() == expected(); }, 2000))
+        if (!QTest::qWaitFor([&] { return shown() == expected(); }, 5000))
             QCOMPARE(shown(), expected());
     }
 

@@ -28,6 +28,9 @@ export WINEDLLOVERRIDES=winemenubuilder.exe=d
 start_xvfb "$workdir" 800x800x24
 export DISPLAY=$display
 unset WAYLAND_DISPLAY
+# The pointer in the screen's corner, off the test's windows, whose controls
+# the Windows styles light under it.
+xdotool mousemove 799 799
 # The face GDI hands out for the dialog font, as the prefix's registry
 # substitutes it.
 echo "wine: MS Shell Dlg 2 is $(tr -d '\r' <"$WINEPREFIX/system.reg" |
