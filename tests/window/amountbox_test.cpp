@@ -374,9 +374,16 @@ private slots:
         // The pointer off both: the Windows styles light a box's frame under it.
         QCursor::setPos(reference.screen()->geometry().bottomRight());
         const int width = box_->width() / 2;
-        const auto shown = [&] { return box_->grab(QRect(0, 0, width, box_->height())).toImage(); };
+        // Pixels compared alone: the two grabs may come in formats of their own.
+        const auto shown = [&] {
+            return box_->grab(QRect(0, 0, width, box_->height()))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
         const auto expected = [&] {
-            return reference.grab(QRect(0, 0, width, reference.height())).toImage();
+            return reference.grab(QRect(0, 0, width, reference.height()))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
         };
         // Once the style's fade of the frame (the Windows styles') has ended.
         if (!QTest::qWaitFor([&] { return shown() == expected(); }, 5000))
