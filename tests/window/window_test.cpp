@@ -477,9 +477,9 @@ private slots:
     void theDefaultFontKeepsTheWindowPixelForPixel() {
         window_->findChild<PictureBox*>("Picture1")->setFocus();
         // Once the style's fade of the box that had the focus (the Windows
-        // styles') has ended: the window unchanged for half a second.
+        // styles') has ended: the window unchanged for a second and a half.
         QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (int still = 0, tries = 0; still < 10 && tries < 80; ++tries) {
+        for (int still = 0, tries = 0; still < 30 && tries < 160; ++tries) {
             QTest::qWait(50);
             const QImage later = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
             still = later == shot ? still + 1 : 0;
