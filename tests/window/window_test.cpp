@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -476,6 +477,8 @@ private slots:
     // which shows no mark of it, so that no cursor blinks in the shot.
     void theDefaultFontKeepsTheWindowPixelForPixel() {
         window_->findChild<PictureBox*>("Picture1")->setFocus();
+        // The pointer off the window: the Windows styles light a box under it.
+        QCursor::setPos(window_->screen()->geometry().bottomRight());
         // Once the style's fade of the box that had the focus (the Windows
         // styles') has ended: the window unchanged for a second and a half.
         QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -37,6 +37,9 @@ echo "wine: MS Shell Dlg 2 is $(tr -d '\r' <"$WINEPREFIX/system.reg" |
   sed -n 's/^"MS Shell Dlg 2"="\(.*\)"$/\1/p' | head -n 1)"
 # Wine's own services start with the first program and keep the output they
 # were given open: started here, they hold none of the test's open.
+# The server kept running until the end, so that no program meets it as it
+# quits.
+wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 # On the windows platform, a test program's own output does not reach a
 # pipe under Wine: Qt Test writes its log to a file, shown afterwards.
