@@ -41,8 +41,9 @@ if [ -z "${KOERS_WINDOWS_CHROOT:-}" ]; then
     wine wine64 nsis zip unzip
     # The test of the manifest and the version information.
     python3-pefile
-    # The tests under Wine: an X server of their own, its tools, a screenshot.
-    xvfb xauth xdotool x11-utils x11-apps xclip imagemagick fonts-dejavu-core
+    # The tests under Wine: an X server of their own, its tools, a screenshot;
+    # Wine's own Tahoma, the dialog face of Windows.
+    xvfb xauth xdotool x11-utils x11-apps xclip imagemagick fonts-dejavu-core fonts-wine
     # The colour schemes of the colour test.
     qt6ct
   )
@@ -149,7 +150,7 @@ fi
 
 # Inside the chroot.
 for package in g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev cmake ninja-build qt6-base-dev \
-  qt6-translations-l10n googletest wine wine64 nsis zip unzip xvfb xdotool imagemagick; do
+  qt6-translations-l10n googletest wine wine64 nsis zip unzip xvfb xdotool imagemagick fonts-wine; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || {
     echo "windows: $package is missing from the chroot $KOERS_WINDOWS_CHROOT" >&2
     exit 1
@@ -320,16 +321,26 @@ build_gtest() {
 
 # The Wine prefixes of the tests, made once (wineboot takes a while) and
 # copied by each test: one reporting Windows 10, one Windows 11, where Qt
-# picks its windows11 style instead of windowsvista.
-wine_root=$cache/wine-$(version_of wine)
+# picks its windows11 style instead of windowsvista. The dialog font ("MS
+# Shell Dlg" and "MS Shell Dlg 2", which Qt asks for) is Tahoma, as on
+# Windows: Wine's own (fonts-wine).
 make_wine_prefixes() {
   rm -rf "$wine_root"
   mkdir -p "$wine_root"
-  local started=$SECONDS version
+  local started=$SECONDS version face
+  [ -f /usr/share/wine/fonts/tahoma.ttf ] || {
+    echo "windows: Wine's Tahoma (fonts-wine) is missing" >&2
+    return 1
+  }
   # No Mono or Gecko to offer for download: the program needs neither. No
   # menu entries or file types of the chroot written (winemenubuilder).
   WINEPREFIX=$wine_root/win10 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DISPLAY='' \
     wineboot -i >"$wine_root/wineboot.log" 2>&1
+  for face in "MS Shell Dlg" "MS Shell Dlg 2"; do
+    WINEPREFIX=$wine_root/win10 WINEDEBUG=-all DISPLAY='' wine reg add \
+      'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v "$face" /d Tahoma /f \
+      >>"$wine_root/wineboot.log" 2>&1
+  done
   WINEPREFIX=$wine_root/win10 wineserver -w
   cp -a "$wine_root/win10" "$wine_root/win11"
   for version in win10 win11; do
@@ -339,6 +350,10 @@ make_wine_prefixes() {
   touch "$wine_root/complete"
   figure "Wine prefixes made (wineboot)" "$((SECONDS - started)) s"
 }
+# Named after Wine, its fonts and the set-up above.
+wine_root=$cache/wine-$(version_of wine)-$(
+  { version_of fonts-wine; declare -f make_wine_prefixes; } | sha256sum | cut -c1-12
+)
 
 # Made beside Qt's build, which keeps the processors busy while wineboot
 # mostly waits and GoogleTest needs a few.
@@ -425,9 +440,9 @@ elapsed "packages made"
 
 [ "$mode" == --test ] || exit 0
 
-# The tests under Wine: the unit tests on the minimal platform, in a copy of
-# the prefix, with an Xvfb for Wine's own windows; the end-to-end and
-# installer tests make their own.
+# The tests under Wine: the core's tests in a copy of the prefix, with an
+# Xvfb for Wine's own windows; the window's Qt Test programs, the end-to-end
+# and the installer tests make their own of both.
 workdir=$(mktemp -d)
 cleanup() {
   set +e

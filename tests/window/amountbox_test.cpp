@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>
@@ -67,7 +68,7 @@ private:
         });
     }
 
-    // Drags a text into the box and drops it at the box's right end, with
+    // Drags a text into the box and drops it at the end of its text, with
     // the given actions offered; how the box answered the drag's entering,
     // its moving and the drop.
     struct Answer {
@@ -80,7 +81,10 @@ private:
     DropAnswers dropOnBox(const QString& text, Qt::DropActions offered) {
         QMimeData mime;
         mime.setText(text);
-        const QPoint at(box_->width() - 2, box_->height() / 2);
+        // Where the box's own layout (the style's frame and margins) puts
+        // the end of its text.
+        box_->end(false);
+        const QPoint at = box_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
         QDragEnterEvent enter(QPoint(1, box_->height() / 2), offered, &mime, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(box_, &enter);
@@ -367,9 +371,23 @@ private slots:
         reference.replaceText(longText.left(12));
         reference.show();
         box_->clearFocus();
+        // The pointer off both: the Windows styles light a box's frame under it.
+        QCursor::setPos(reference.screen()->geometry().bottomRight());
         const int width = box_->width() / 2;
-        QCOMPARE(box_->grab(QRect(0, 0, width, box_->height())).toImage(),
-                 reference.grab(QRect(0, 0, width, reference.height())).toImage());
+        // Pixels compared alone: the two grabs may come in formats of their own.
+        const auto shown = [&] {
+            return box_->grab(QRect(0, 0, width, box_->height()))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto expected = [&] {
+            return reference.grab(QRect(0, 0, width, reference.height()))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        // Once the style's fade of the frame (the Windows styles') has ended.
+        if (!QTest::qWaitFor([&] { return shown() == expected(); }, 5000))
+            QCOMPARE(shown(), expected());
     }
 
     void inputMethodCommitsAreNotifiedBeforeInsertion_data() {

@@ -1,7 +1,9 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -91,6 +93,11 @@ private:
         QTest::keyClicks(target, text);
     }
 private slots:
+    void initTestCase() {
+        qInfo("style %s, dialog face %s %.2f pt", qPrintable(QApplication::style()->name()),
+              qPrintable(QFontInfo(QApplication::font()).family()),
+              QFontInfo(QApplication::font()).pointSizeF());
+    }
     void init() {
         window_ = std::make_unique<ConverterWindow>(koers::Separators{".", ","});
         window_->show();
@@ -362,9 +369,11 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage shot = window.grab().toImage();
+        // The face as the style takes the palette (the Windows 11 style
+        // keeps its own shades of it).
+        const QColor face = window.palette().color(QPalette::Window);
         QApplication::setPalette(before);
 
-        const QColor face = palette.color(QPalette::Window);
         for (const koers::CurrencyRow& row : koers::currencyTable) {
             const QRect label = window.findChild<QLabel*>(qs(row.labelName))->geometry();
             const QColor caption = inkOf(shot, label, face);
@@ -468,9 +477,27 @@ private slots:
     // which shows no mark of it, so that no cursor blinks in the shot.
     void theDefaultFontKeepsTheWindowPixelForPixel() {
         window_->findChild<PictureBox*>("Picture1")->setFocus();
-        QCoreApplication::processEvents();
-        const QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage reference = QImage(QStringLiteral(KOERS_REFERENCE_DIR "/default-window.png"))
+        // The pointer off the window: the Windows styles light a box under it.
+        QCursor::setPos(window_->screen()->geometry().bottomRight());
+        // Once the style's fade of the box that had the focus (the Windows
+        // styles') has ended: the window unchanged for a second and a half.
+        QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int still = 0, tries = 0; still < 30 && tries < 160; ++tries) {
+            QTest::qWait(50);
+            const QImage later = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            still = later == shot ? still + 1 : 0;
+            shot = later;
+        }
+        // Windows's is drawn by its style, in its dialog face, for each
+        // style (a Windows build reads no PNG).
+#ifdef Q_OS_WIN
+        const QString name = "default-window-" + QApplication::style()->name() + ".bmp";
+        const QDir shots = QDir::current();
+#else
+        const QString name = "default-window.png";
+        const QDir shots = QDir::temp();
+#endif
+        const QImage reference = QImage(QStringLiteral(KOERS_REFERENCE_DIR "/") + name)
                                      .convertToFormat(QImage::Format_RGB32);
         const bool sameSize = shot.size() == reference.size();
         int differing = sameSize ? 0 : 1;
@@ -479,7 +506,7 @@ private slots:
             for (int x = 0; x < shot.width(); ++x)
                 if (shot.pixel(x, y) != reference.pixel(x, y) && differing++ == 0) first = {x, y};
         if (differing > 0) {
-            const QString saved = QDir::temp().filePath("koers-default-window.png");
+            const QString saved = shots.filePath("koers-" + name);
             shot.save(saved);
             QFAIL(qPrintable(QString("%1 pixels differ, the first at %2,%3; the shot is in %4")
                                  .arg(differing)
@@ -524,10 +551,11 @@ private slots:
             free.setAutoFillBackground(true);
             free.resize(area.width() * 2, area.height());
             const QImage alone = free.grab().toImage();
+            const QColor aloneFace = alone.pixelColor(alone.width() - 1, alone.height() - 1);
             int aloneRight = -1;
             for (int y = 0; y < alone.height(); ++y)
                 for (int x = 0; x < alone.width(); ++x)
-                    if (alone.pixelColor(x, y) != face) aloneRight = std::max(aloneRight, x);
+                    if (alone.pixelColor(x, y) != aloneFace) aloneRight = std::max(aloneRight, x);
             QCOMPARE(aloneRight, right - area.left());
         }
     }
