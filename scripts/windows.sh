@@ -470,7 +470,9 @@ for version in win10 win11; do
   # they were given open: started here, they hold no test's output open
   # after it.
   wine cmd /c exit </dev/null >/dev/null 2>&1
-  ctest --preset windows -j"$jobs"
+  # Each test copies the prefix (about 0.8 GB) into the chroot's /tmp, a tmpfs
+  # of half the memory: at most six at a time.
+  ctest --preset windows -j"$((jobs < 6 ? jobs : 6))"
   cp build/windows/window/wine-window.png build/windows/window/wine-window-$version.png 2>/dev/null || true
   elapsed "tests under Wine reporting ${version/win/Windows } passed"
 done

@@ -8,6 +8,8 @@
 set(KOERS_WINE_PREFIX "" CACHE PATH "A Wine prefix made with wineboot, copied by each Wine test")
 set(KOERS_HOST_CLOSE_HELPER "" CACHE FILEPATH "wm_delete_window built for the build machine")
 set(wine ${CMAKE_CURRENT_LIST_DIR})
+# Qt's install prefix, for the check of what the program links in.
+find_package(Qt6 REQUIRED COMPONENTS Core)
 add_test(NAME end_to_end_wine
          COMMAND bash ${wine}/end_to_end_wine.sh $<TARGET_FILE:koersdraaier> ${KOERS_HOST_CLOSE_HELPER}
                  ${PROJECT_SOURCE_DIR}/resources/koersdraaier.xpm ${KOERS_WINE_PREFIX})
