@@ -12,19 +12,10 @@ program=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../desktop.sh"
+source "$here/wine.sh"
 
-workdir=$(mktemp -d)
-cleanup() {
-  set +e
-  WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-cp -a "$prefix_template" "$workdir/prefix"
-export WINEPREFIX=$workdir/prefix WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=winemenubuilder.exe=d
+scratch_folder
+own_prefix "$prefix_template"
 start_xvfb "$workdir" 800x800x24
 export DISPLAY=$display
 unset WAYLAND_DISPLAY
