@@ -13,18 +13,12 @@ set -euo pipefail
 # (but debhelper) and the binary package's Depends; its tests are every
 # Build-Depends and the autopkgtests' Depends.
 debian=$(dirname "$0")/../debian
-# The entries of a field (Build-Depends, Depends) of a control file, one a
-# line, with their versions and profiles; continuation lines joined.
-control_field() {  # file field
-  awk -v field="$2" '
-    /^[^ \t]/ { inside = (index($0, field ":") == 1); if (inside) sub("^" field ":", "") }
-    inside { print }' "$1" | tr ',' '\n' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' | grep -v '^$'
-}
-# Package names alone: no version, profile or substitution; debhelper for the
-# compatibility level it provides; the package under test left out.
+# shellcheck source=scripts/control.sh
+. "$(dirname "$0")/control.sh"
+# Package names as apt installs them: debhelper for the compatibility level
+# it provides; the package under test left out.
 names() {
-  sed -e 's/[[(<].*//' -e 's/[[:space:]]//g' -e 's/^debhelper-compat$/debhelper/' |
-    grep -v -e '^\$' -e '^$' -e '^koersdraaier$' -e '^@$' | sort -u
+  package_names | sed -e 's/^debhelper-compat$/debhelper/' | grep -v -e '^koersdraaier$' -e '^@$' | sort -u
 }
 mapfile -t program_packages < <(
   {
