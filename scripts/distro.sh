@@ -40,6 +40,8 @@ cd "$(dirname "$0")/.."
 top=$PWD
 # shellcheck source=scripts/archive.sh
 . scripts/archive.sh
+# shellcheck source=scripts/control.sh
+. scripts/control.sh
 suite=${1:-bookworm}
 if ! printf '%s\n' "${koers_releases[@]}" | grep -qxF -- "$suite"; then
   echo "usage: $0 [${koers_releases[*]}]" >&2
@@ -100,15 +102,9 @@ while IFS='=' read -r name value; do
   [ -z "$name" ] || apt_options+=("--aptopt=$name \"$value\"")
 done < <(archive_apt_options "$suite")
 
-# The packages a field of debian/control names, without versions, profiles
+# The packages the source package builds with, without versions, profiles
 # or substitutions.
-control_packages() {  # field
-  awk -v field="$1" '
-    /^[^ ]/ { inside = (tolower($0) ~ "^" tolower(field) ":") }
-    inside { sub("^" field ":", ""); print }' debian/control |
-    tr ',' '\n' | sed -e 's/[[(<].*//' -e 's/\$.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u
-}
-build_depends=$(control_packages Build-Depends)
+build_depends=$(control_field debian/control Build-Depends | package_names)
 # The autopkgtests' packages (bookworm only), a set for each test as its
 # testbed installs them (apt may choose another of two alternatives for a
 # set than for all of them together), with what autopkgtest itself installs
@@ -160,7 +156,7 @@ chroot_tarball() {
 # the script or the debian/ lists it reads change). Prints its path.
 ci_chroot() {
   local key
-  key=$(printf '%s\n' "$sources" "${apt_options[@]}" "$(cat scripts/install-deps.sh debian/control debian/tests/control)" \
+  key=$(printf '%s\n' "$sources" "${apt_options[@]}" "$(cat scripts/install-deps.sh scripts/control.sh debian/control debian/tests/control)" \
     "$(declare -f ci_chroot)" |
     sha256sum | cut -c1-16)
   local root=$cache/ci-chroot-$key
@@ -169,6 +165,7 @@ ci_chroot() {
     mmdebstrap --variant=apt --dpkgopt=force-unsafe-io "${apt_options[@]}" \
       --customize-hook='mkdir -p "$1/root/koers/scripts" "$1/root/koers/debian/tests"' \
       --customize-hook='upload scripts/install-deps.sh /root/koers/scripts/install-deps.sh' \
+      --customize-hook='upload scripts/control.sh /root/koers/scripts/control.sh' \
       --customize-hook='upload debian/control /root/koers/debian/control' \
       --customize-hook='upload debian/tests/control /root/koers/debian/tests/control' \
       --customize-hook='chroot "$1" bash /root/koers/scripts/install-deps.sh all' \

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Koersdraaier
 # need, those that are missing only. Safe to run again.
-# Usage: install-deps.sh [program|all]: "program" (scripts/run.sh) only what
-# building and running the program needs; "all" (the default, the test
-# command) the tests' packages too.
+# Usage: install-deps.sh [--print] [program|all|windows]: "program"
+# (scripts/run.sh) only what building and running the program needs; "all"
+# (the default, the test command) the tests' packages too; "windows" those of
+# the trixie chroot that scripts/windows.sh builds and tests in. With --print
+# it installs nothing and prints the set's names, one a line.
 set -euo pipefail
 
 # The packages are debian/'s where it names them: building and running the
@@ -11,18 +13,12 @@ set -euo pipefail
 # (but debhelper) and the binary package's Depends; its tests are every
 # Build-Depends and the autopkgtests' Depends.
 debian=$(dirname "$0")/../debian
-# The entries of a field (Build-Depends, Depends) of a control file, one a
-# line, with their versions and profiles; continuation lines joined.
-control_field() {  # file field
-  awk -v field="$2" '
-    /^[^ \t]/ { inside = (index($0, field ":") == 1); if (inside) sub("^" field ":", "") }
-    inside { print }' "$1" | tr ',' '\n' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' | grep -v '^$'
-}
-# Package names alone: no version, profile or substitution; debhelper for the
-# compatibility level it provides; the package under test left out.
+# shellcheck source=scripts/control.sh
+. "$(dirname "$0")/control.sh"
+# Package names as apt installs them: debhelper for the compatibility level
+# it provides; the package under test left out.
 names() {
-  sed -e 's/[[(<].*//' -e 's/[[:space:]]//g' -e 's/^debhelper-compat$/debhelper/' |
-    grep -v -e '^\$' -e '^$' -e '^koersdraaier$' -e '^@$' | sort -u
+  package_names | sed -e 's/^debhelper-compat$/debhelper/' | grep -v -e '^koersdraaier$' -e '^@$' | sort -u
 }
 mapfile -t program_packages < <(
   {
@@ -83,22 +79,53 @@ packages=(
   g++-mingw-w64-x86-64-posix ninja-build nsis zip unzip x11-apps imagemagick
 )
 
+# The Windows build's trixie chroot (scripts/windows.sh), which holds all that
+# the build and its tests under Wine use.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  cmake ninja-build make perl dpkg-dev file xz-utils procps
+  # Qt's host tools, its Dutch texts, and the build tools of the program
+  # built for the chroot.
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n g++ libx11-dev googletest libgtest-dev
+  wine wine64 nsis zip unzip
+  # The test of the manifest and the version information.
+  python3-pefile
+  # The tests under Wine: an X server of their own, its tools, a screenshot;
+  # Wine's own Tahoma, the dialog face of Windows.
+  xvfb xauth xdotool x11-utils x11-apps xclip imagemagick fonts-dejavu-core fonts-wine
+  # The colour schemes of the colour test.
+  qt6ct
+)
+
 # The tests' packages that a release's archive may lack, installed where it
 # has them: Debian testing is without Wine at times, and the Windows tests
 # under Wine cannot run there then.
 optional_packages=(wine wine64)
 
+print=no
+if [ "${1:-}" = --print ]; then
+  print=yes
+  shift
+fi
 case "${1:-all}" in
   program)
     packages=("${program_packages[@]}")
     optional_packages=()
     ;;
   all) packages=("${program_packages[@]}" "${packages[@]}") ;;
+  windows)
+    packages=("${windows_packages[@]}")
+    optional_packages=()
+    ;;
   *)
-    echo "usage: $0 [program|all]" >&2
+    echo "usage: $0 [--print] [program|all|windows]" >&2
     exit 2
     ;;
 esac
+if [ "$print" = yes ]; then
+  printf '%s\n' "${packages[@]}" "${optional_packages[@]}"
+  exit 0
+fi
 
 installed() {  # package
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

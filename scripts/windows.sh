@@ -32,21 +32,9 @@ if [ -z "${KOERS_WINDOWS_CHROOT:-}" ]; then
   fi
   source scripts/archive.sh
   release=trixie
-  chroot_packages=(
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    cmake ninja-build make perl dpkg-dev file xz-utils procps
-    # Qt's host tools, its Dutch texts, and the build tools of the program
-    # built for the chroot.
-    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n g++ libx11-dev googletest libgtest-dev
-    wine wine64 nsis zip unzip
-    # The test of the manifest and the version information.
-    python3-pefile
-    # The tests under Wine: an X server of their own, its tools, a screenshot;
-    # Wine's own Tahoma, the dialog face of Windows.
-    xvfb xauth xdotool x11-utils x11-apps xclip imagemagick fonts-dejavu-core fonts-wine
-    # The colour schemes of the colour test.
-    qt6ct
-  )
+  # The chroot's packages, which scripts/install-deps.sh lists.
+  chroot_list=$(bash scripts/install-deps.sh --print windows)
+  mapfile -t chroot_packages <<<"$chroot_list"
   # The third-party source packages built for Windows, and Qt's: fetched with
   # the chroot, so that their versions are the chroot's.
   source_packages=(qt6-base zlib double-conversion)

@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/tree/scripts" "$work/tree/debian/tests" "$work/bin"
-cp "$source/scripts/run.sh" "$source/scripts/install-deps.sh" "$work/tree/scripts/"
+cp "$source/scripts/run.sh" "$source/scripts/install-deps.sh" "$source/scripts/control.sh" "$work/tree/scripts/"
 # debian/, whose lists install-deps.sh takes, with one package more in the
 # binary package's Depends and one in an autopkgtest's.
 sed 's/^ qt6-translations-l10n,$/&\n koers-runtime-probe,/' "$source/debian/control" >"$work/tree/debian/control"

@@ -9,6 +9,7 @@
 #include "amountbox.h"
 #include "converterwindow.h"
 #include "picturebox.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -52,17 +53,10 @@ const QString longText = QStringLiteral("245,855,574,912,007,143,424.00");
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ConverterWindow> window_;
-
-    AmountBox* box(const QString& name) const {
-        auto* found = window_->findChild<AmountBox*>(name);
-        if (found == nullptr) qFatal("no box %s", qPrintable(name));
-        return found;
-    }
     static QAccessibleInterface* accessible(QObject* object) {
         QAccessibleInterface* found = QAccessible::queryAccessibleInterface(object);
         if (found == nullptr) qFatal("no accessible interface");

@@ -15,6 +15,7 @@
 #include "contrast.h"
 #include "converterwindow.h"
 #include "picturebox.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -65,17 +66,10 @@ bool leansTo(const QColor& pixel, const QColor& colour) {
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ConverterWindow> window_;
-
-    AmountBox* box(const QString& name) const {
-        auto* found = window_->findChild<AmountBox*>(name);
-        if (found == nullptr) qFatal("no box %s", qPrintable(name));
-        return found;
-    }
     QStringList texts() const {
         QStringList all;
         for (const koers::CurrencyRow& row : koers::currencyTable) all << window_->box(row)->text();
