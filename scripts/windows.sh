@@ -428,13 +428,16 @@ elapsed "packages made"
 
 [ "$mode" == --test ] || exit 0
 
-# The tests under Wine: the core's tests in a copy of the prefix, with an
-# Xvfb for Wine's own windows; the window's Qt Test programs, the end-to-end
-# and the installer tests make their own of both.
+# The tests under Wine, once for each Windows version a prefix reports, the
+# two passes side by side (each has a long monkey run): the core's tests in a
+# copy of the pass's prefix, with an Xvfb for Wine's own windows shared by the
+# two; the window's Qt Test programs, the end-to-end and the installer tests
+# make their own of both, copies of the prefix that KOERS_WINE_PREFIX names.
 workdir=$(mktemp -d)
 cleanup() {
   set +e
-  WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null
+  local pass
+  for pass in "$workdir"/win*/prefix; do WINEPREFIX=$pass wineserver -k 2>/dev/null; done
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$workdir"
@@ -447,20 +450,36 @@ wait_until_started=200
 while [ ! -s "$workdir/display" ] && ((wait_until_started-- > 0)); do sleep 0.05; done
 [ -s "$workdir/display" ] || fail_with_log "$workdir/xvfb.log"
 export DISPLAY=":$(cat "$workdir/display")" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-for version in win10 win11; do
-  [ $version == win10 ] || cmake build/windows -DKOERS_WINE_PREFIX="$wine_root/$version" >/dev/null
-  WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null || true
-  rm -rf "$workdir/prefix"
-  cp -a "$wine_root/$version" "$workdir/prefix"
-  export WINEPREFIX=$workdir/prefix
+# Each test copies the prefix (about 0.8 GB) into the chroot's /tmp, a tmpfs
+# of half the memory: at most eight at a time, four for each pass.
+per_pass=$((jobs < 8 ? (jobs + 1) / 2 : 4))
+run_pass() {  # version; its output in $workdir/version.log
+  local version=$1
+  mkdir "$workdir/$version"
+  cp -a "$wine_root/$version" "$workdir/$version/prefix"
+  export WINEPREFIX=$workdir/$version/prefix KOERS_WINE_PREFIX=$wine_root/$version
   wineserver -p
   # Wine's own services start with the first program and keep the output
   # they were given open: started here, they hold no test's output open
   # after it.
   wine cmd /c exit </dev/null >/dev/null 2>&1
-  # Each test copies the prefix (about 0.8 GB) into the chroot's /tmp, a tmpfs
-  # of half the memory: at most six at a time.
-  ctest --preset windows -j"$((jobs < 6 ? jobs : 6))"
-  cp build/windows/window/wine-window.png build/windows/window/wine-window-$version.png 2>/dev/null || true
-  elapsed "tests under Wine reporting ${version/win/Windows } passed"
+  ctest --preset windows -j"$per_pass" --output-log "$workdir/$version/ctest.log" >"$workdir/$version.log" 2>&1
+}
+declare -A pass_job
+for version in win10 win11; do
+  run_pass $version &
+  pass_job[$version]=$!
 done
+failed=0
+for version in win10 win11; do
+  status=0
+  wait "${pass_job[$version]}" || status=$?
+  cat "$workdir/$version.log"
+  if [ "$status" == 0 ]; then
+    elapsed "tests under Wine reporting ${version/win/Windows } passed"
+  else
+    echo "windows: tests under Wine reporting ${version/win/Windows } failed" >&2
+    failed=1
+  fi
+done
+exit "$failed"

@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStyleOptionFrame>
 #include <QValidator>
 #include <vector>
 
@@ -186,4 +187,16 @@ void AmountBox::contextMenuEvent(QContextMenuEvent* event) {
     // The menu is Qt's own, in Dutch like the rest of the program.
     useDutchStandardTexts();
     QLineEdit::contextMenuEvent(event);
+}
+
+// The box is filled with its palette's base under every style, as its text is
+// written in the palette's text colour. Windows 10's style would otherwise
+// fill it with its theme's white whatever the palette, and light text, under
+// a dark palette, would then stand white on white.
+void AmountBox::initStyleOption(QStyleOptionFrame* option) const {
+    QLineEdit::initStyleOption(option);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        option->palette.setBrush(group, QPalette::Base,
+                                 option->palette.brush(group, QPalette::Base));
 }

@@ -41,6 +41,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void initStyleOption(QStyleOptionFrame* option) const override;
 
 private:
     class TypingLimit;

@@ -1,16 +1,37 @@
 // The layout's sums without a window: the factor a font asks for, the factor
 // and the place that fit a screen's available area, the rounding of the
-// rectangles, and the captions' font for labels of a size. The expectations
-// are in the metrics of the DejaVu fonts (fonts-dejavu), on the offscreen
-// platform at 96 dots per inch: a caption's advance in whole pixels, a line's
-// height, and the label's 185 by 17 pixels.
+// rectangles, and the captions' font for labels of a size. The font rows'
+// figures are FreeType's measures of the DejaVu fonts (fonts-dejavu) at 96
+// dots per inch: a caption's advance in whole pixels, a line's height, and
+// the label's 185 by 17 pixels. Windows's GDI measures the same faces
+// otherwise, so there the figures are not compared; what a factor and a
+// fitted font must do under any measures is checked on every platform.
 #include "layout.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QtTest>
+#include <algorithm>
+
+#include "koers/currency.h"
 
 namespace {
+
+#ifdef Q_OS_WIN
+constexpr bool freeTypeMeasures = false;
+#else
+constexpr bool freeTypeMeasures = true;
+#endif
+
+// The widest caption's advance under a font, as the font's metrics give it.
+int widestCaption(const QFont& font) {
+    const QFontMetrics metrics(font);
+    int most = 0;
+    for (const koers::CurrencyRow& row : koers::currencyTable)
+        most = std::max(most, metrics.horizontalAdvance(QString::fromUtf8(
+                                  row.caption.data(), static_cast<qsizetype>(row.caption.size()))));
+    return most;
+}
 
 // A font of a family in points, or in pixels where points is 0; spacing is
 // the letter spacing in percent.
@@ -62,7 +83,17 @@ private slots:
     void aFontAsksForTheRoomOfItsWidestCaptionOrItsLine() {
         QFETCH(QFont, font);
         QFETCH(double, factor);
-        QCOMPARE(layout::fontScale(font), factor);
+        const double scale = layout::fontScale(font);
+        if (freeTypeMeasures) QCOMPARE(scale, factor);
+        // Under any measures: the labels grown by the factor give the
+        // captions room, and a pixel less room than they ask for in width
+        // or in height would not.
+        QVERIFY(scale >= 1.0);
+        const QSize grown = layout::scaled(layout::label(1), scale).size();
+        QVERIFY(layout::captionsFit(font, grown));
+        if (scale > 1.0)
+            QVERIFY(!layout::captionsFit(font, grown - QSize(1, 0)) ||
+                    !layout::captionsFit(font, grown - QSize(0, 1)));
     }
 
     // The window and its frame within the room the screen leaves; the
@@ -172,11 +203,40 @@ private slots:
         QFETCH(int, pixels);
         QFETCH(int, stretch);
         const QFont fitted = layout::fittedFont(font, label);
-        QCOMPARE(fitted.pointSizeF(), points);
-        QCOMPARE(fitted.pixelSize(), pixels);
-        QCOMPARE(fitted.stretch(), stretch);
+        if (freeTypeMeasures) {
+            QCOMPARE(fitted.pointSizeF(), points);
+            QCOMPARE(fitted.pixelSize(), pixels);
+            QCOMPARE(fitted.stretch(), stretch);
+        }
         QCOMPARE(fitted.family(), font.family());
         QVERIFY(layout::captionsFit(fitted, label));
+
+        // Under any measures: the font's own size where it fits, else the
+        // largest that fits, a step of its unit below the next; narrowed
+        // only where the captions need it, to no less than the floor, and
+        // then fitting whole.
+        QCOMPARE(fitted.pointSizeF() > 0, font.pointSizeF() > 0);
+        if (layout::captionsFit(font, label)) {
+            QCOMPARE(fitted.pointSizeF(), font.pointSizeF());
+            QCOMPARE(fitted.pixelSize(), font.pixelSize());
+        } else {
+            QFont larger = fitted;
+            if (fitted.pointSizeF() > 0)
+                larger.setPointSizeF((qRound(fitted.pointSizeF() * 10) + 1) / 10.0);
+            else
+                larger.setPixelSize(fitted.pixelSize() + 1);
+            QVERIFY(!layout::captionsFit(larger, label));
+        }
+        QFont unnarrowed = fitted;
+        unnarrowed.setStretch(QFont::AnyStretch);
+        const int room = label.width() - layout::captionMargin;
+        if (fitted.stretch() == QFont::AnyStretch) {
+            QVERIFY(widestCaption(fitted) <= room);
+        } else {
+            QVERIFY(widestCaption(unnarrowed) > room);
+            QVERIFY(fitted.stretch() >= layout::narrowestStretch);
+            QVERIFY(widestCaption(fitted) <= room);
+        }
     }
 };
 

@@ -1,3 +1,4 @@
+#include <QAbstractAnimation>
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
@@ -8,6 +9,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 #include "amountbox.h"
@@ -471,17 +473,28 @@ private slots:
     // which shows no mark of it, so that no cursor blinks in the shot.
     void theDefaultFontKeepsTheWindowPixelForPixel() {
         window_->findChild<PictureBox*>("Picture1")->setFocus();
-        // The pointer off the window: the Windows styles light a box under it.
+        // The pointer off the window: the Windows styles light a box under it,
+        // and fade a lit frame out when the pointer leaves. The shot is taken
+        // once the window has been told the pointer left, no style animation
+        // runs (they are children of the widget they draw) and the window has
+        // stayed unchanged for a second and a half.
         QCursor::setPos(window_->screen()->geometry().bottomRight());
-        // Once the style's fade of the box that had the focus (the Windows
-        // styles') has ended: the window unchanged for a second and a half.
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->underMouse(), 10000);
+        const auto animating = [this] {
+            const auto animations = window_->findChildren<QAbstractAnimation*>();
+            return std::any_of(animations.begin(), animations.end(), [](QAbstractAnimation* each) {
+                return each->state() == QAbstractAnimation::Running;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!animating(), 10000);
         QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (int still = 0, tries = 0; still < 30 && tries < 160; ++tries) {
             QTest::qWait(50);
             const QImage later = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            still = later == shot ? still + 1 : 0;
+            still = later == shot && !animating() ? still + 1 : 0;
             shot = later;
         }
+        QVERIFY2(!animating(), "a style animation still runs");
         // Windows's is drawn by its style, in its dialog face, for each
         // style (a Windows build reads no PNG).
 #ifdef Q_OS_WIN

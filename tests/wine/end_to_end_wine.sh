@@ -66,8 +66,9 @@ check "icon: a 32 by 32 image with the pixels of $(basename "$icon_xpm")" "found
     }' "$workdir/icon.words")"
 
 convert_hundred_marks "51.13" "98,999.91" "English (United States)"
-xwd -silent -root -display "$display" | convert xwd:- "$(dirname "$program")/wine-window.png"
-echo "screenshot: $(dirname "$program")/wine-window.png"
+screenshot=$(dirname "$program")/wine-window-$wine_version.png
+xwd -silent -root -display "$display" | convert xwd:- "$screenshot"
+echo "screenshot: $screenshot"
 close_window "closing the window ends the program with status 0" 20
 
 start_program nl_NL.UTF-8

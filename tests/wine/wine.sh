@@ -3,9 +3,15 @@
 
 # Copies the prefix into the scratch folder and makes it Wine's, with no
 # menu entries of the host written for what Wine sees installed
-# (winemenubuilder); whatever runs in it is ended with the test.
+# (winemenubuilder); whatever runs in it is ended with the test. The
+# prefix copied is KOERS_WINE_PREFIX where the environment sets it (the
+# Windows stage runs the tests once for each Windows version a prefix
+# reports), else the one the test was configured with; wine_version is its
+# folder's name (win10, win11).
 own_prefix() {  # template
-  cp -a "$1" "$workdir/prefix"
+  local template=${KOERS_WINE_PREFIX:-$1}
+  wine_version=$(basename "$template")
+  cp -a "$template" "$workdir/prefix"
   export WINEPREFIX=$workdir/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 }
 clean_up() { WINEPREFIX=$workdir/prefix wineserver -k 2>/dev/null; }
