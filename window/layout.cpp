@@ -16,19 +16,9 @@ QFont stretchable(QFont font) {
     return font;
 }
 
-// The widest caption's advance under a font.
-int widestCaption(const QFont& font) {
-    const QFontMetrics metrics(font);
-    int most = 0;
-    for (const koers::CurrencyRow& row : koers::currencyTable)
-        most = std::max(most, metrics.horizontalAdvance(QString::fromUtf8(
-                                  row.caption.data(), static_cast<qsizetype>(row.caption.size()))));
-    return most;
-}
-
 // The widest caption's advance under a font narrowed as far as it may be.
 int narrowestWidth(const QFont& font) {
-    return std::min(widestCaption(font), widestCaption(layout::narrowest(font)));
+    return std::min(layout::widestCaption(font), layout::widestCaption(layout::narrowest(font)));
 }
 
 // The font's size in steps of the unit it is given in: tenths of a point, or
@@ -69,6 +59,15 @@ QPoint layout::fittingPlace(const QPoint& place, const QSize& size, const QRect&
 QRect layout::scaled(const QRect& rect, double scale) {
     return {qRound(rect.x() * scale), qRound(rect.y() * scale), qRound(rect.width() * scale),
             qRound(rect.height() * scale)};
+}
+
+int layout::widestCaption(const QFont& font) {
+    const QFontMetrics metrics(font);
+    int most = 0;
+    for (const koers::CurrencyRow& row : koers::currencyTable)
+        most = std::max(most, metrics.horizontalAdvance(QString::fromUtf8(
+                                  row.caption.data(), static_cast<qsizetype>(row.caption.size()))));
+    return most;
 }
 
 QFont layout::narrowest(const QFont& font) {

@@ -57,6 +57,9 @@ QPoint fittingPlace(const QPoint& place, const QSize& size, const QRect& availab
 // and rounded, so that a size never comes out smaller than it was scaled to.
 QRect scaled(const QRect& rect, double scale);
 
+// The widest caption's advance under a font, in whole pixels.
+int widestCaption(const QFont& font);
+
 // The font narrowed to narrowestStretch: its face stretched, rather than a
 // condensed face of its family loaded beside it.
 QFont narrowest(const QFont& font);

@@ -11,9 +11,6 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QtTest>
-#include <algorithm>
-
-#include "koers/currency.h"
 
 namespace {
 
@@ -22,16 +19,6 @@ constexpr bool freeTypeMeasures = false;
 #else
 constexpr bool freeTypeMeasures = true;
 #endif
-
-// The widest caption's advance under a font, as the font's metrics give it.
-int widestCaption(const QFont& font) {
-    const QFontMetrics metrics(font);
-    int most = 0;
-    for (const koers::CurrencyRow& row : koers::currencyTable)
-        most = std::max(most, metrics.horizontalAdvance(QString::fromUtf8(
-                                  row.caption.data(), static_cast<qsizetype>(row.caption.size()))));
-    return most;
-}
 
 // A font of a family in points, or in pixels where points is 0; spacing is
 // the letter spacing in percent.
@@ -231,11 +218,11 @@ private slots:
         unnarrowed.setStretch(QFont::AnyStretch);
         const int room = label.width() - layout::captionMargin;
         if (fitted.stretch() == QFont::AnyStretch) {
-            QVERIFY(widestCaption(fitted) <= room);
+            QVERIFY(layout::widestCaption(fitted) <= room);
         } else {
-            QVERIFY(widestCaption(unnarrowed) > room);
+            QVERIFY(layout::widestCaption(unnarrowed) > room);
             QVERIFY(fitted.stretch() >= layout::narrowestStretch);
-            QVERIFY(widestCaption(fitted) <= room);
+            QVERIFY(layout::widestCaption(fitted) <= room);
         }
     }
 };
