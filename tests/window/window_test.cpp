@@ -487,10 +487,24 @@ private slots:
             });
         };
         QTRY_VERIFY_WITH_TIMEOUT(!animating(), 10000);
-        QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // On Windows the window as the screen shows it: Windows 10's style
+        // draws a box's theme frame into a widget's own grab() otherwise
+        // (under Wine as its corners alone, 4 or 8 px long from one paint to
+        // the next).
+        const auto picture = [this] {
+#ifdef Q_OS_WIN
+            return window_->screen()
+                ->grabWindow(window_->winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+#else
+            return window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+#endif
+        };
+        QImage shot = picture();
         for (int still = 0, tries = 0; still < 30 && tries < 160; ++tries) {
             QTest::qWait(50);
-            const QImage later = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage later = picture();
             still = later == shot && !animating() ? still + 1 : 0;
             shot = later;
         }
