@@ -479,14 +479,14 @@ private slots:
         // runs (they are children of the widget they draw) and the window has
         // stayed unchanged for a second and a half.
         QCursor::setPos(window_->screen()->geometry().bottomRight());
-        QTRY_VERIFY_WITH_TIMEOUT(!window_->underMouse(), 10000);
+        QVERIFY(QTest::qWaitFor([this] { return !window_->underMouse(); }));
         const auto animating = [this] {
             const auto animations = window_->findChildren<QAbstractAnimation*>();
             return std::any_of(animations.begin(), animations.end(), [](QAbstractAnimation* each) {
                 return each->state() == QAbstractAnimation::Running;
             });
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!animating(), 10000);
+        QVERIFY(QTest::qWaitFor([&] { return !animating(); }));
         // On Windows the window as the screen shows it: Windows 10's style
         // draws a box's theme frame into a widget's own grab() otherwise
         // (under Wine as its corners alone, 4 or 8 px long from one paint to
