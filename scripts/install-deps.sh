@@ -72,11 +72,9 @@ packages=(
   qt6ct x11-xserver-utils
   # The distribution stage: a clean chroot, a package build in it, the
   # install and purge test, the autopkgtests, and the source package's tools.
+  # The Windows stage too makes its chroot with mmdebstrap: everything else
+  # it uses is in that chroot (windows_packages below).
   mmdebstrap sbuild piuparts autopkgtest uidmap dpkg-dev xz-utils
-  # The Windows build and its tests under Wine (scripts/windows.sh): the
-  # MinGW-w64 cross compiler, Ninja for Qt's build, NSIS, zip, and xwd and
-  # ImageMagick for the screenshot of the window.
-  g++-mingw-w64-x86-64-posix ninja-build nsis zip unzip x11-apps imagemagick
 )
 
 # The Windows build's trixie chroot (scripts/windows.sh), which holds all that
@@ -97,87 +95,40 @@ windows_packages=(
   qt6ct
 )
 
-# The tests' packages that a release's archive may lack, installed where it
-# has them: Debian testing is without Wine at times, and the Windows tests
-# under Wine cannot run there then.
-optional_packages=(wine wine64)
-
 print=no
 if [ "${1:-}" = --print ]; then
   print=yes
   shift
 fi
 case "${1:-all}" in
-  program)
-    packages=("${program_packages[@]}")
-    optional_packages=()
-    ;;
+  program) packages=("${program_packages[@]}") ;;
   all) packages=("${program_packages[@]}" "${packages[@]}") ;;
-  windows)
-    packages=("${windows_packages[@]}")
-    optional_packages=()
-    ;;
+  windows) packages=("${windows_packages[@]}") ;;
   *)
     echo "usage: $0 [--print] [program|all|windows]" >&2
     exit 2
     ;;
 esac
 if [ "$print" = yes ]; then
-  printf '%s\n' "${packages[@]}" "${optional_packages[@]}"
+  printf '%s\n' "${packages[@]}"
   exit 0
 fi
 
 installed() {  # package
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
-# Whether apt's package lists, as they are now, offer the package.
-offered() {  # package
-  local candidate
-  candidate=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^  Candidate: //p')
-  [ -n "$candidate" ] && [ "$candidate" != "(none)" ]
-}
-
 missing=()
 for package in "${packages[@]}"; do
   installed "$package" || missing+=("$package")
 done
-missing_optional=()
-for package in "${optional_packages[@]}"; do
-  installed "$package" || missing_optional+=("$package")
-done
-
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-# The lists are brought up to date only when a package is missing; the
-# optional ones are looked up in them after that, or as they stand when
-# nothing else is missing.
-updated=no
-if [ ${#missing[@]} -gt 0 ]; then
-  "${as_root[@]}" apt-get update -q
-  updated=yes
-fi
-absent=()
-for package in "${missing_optional[@]}"; do
-  if offered "$package"; then
-    missing+=("$package")
-  else
-    absent+=("$package")
-  fi
-done
-if [ ${#absent[@]} -gt 0 ]; then
-  echo "install-deps: this release's archive has no ${absent[*]}; the Windows tests need them"
-fi
-
 if [ ${#missing[@]} -eq 0 ]; then
-  if [ ${#absent[@]} -gt 0 ]; then
-    echo "install-deps: every other package is there"
-  else
-    echo "install-deps: every package is there"
-  fi
+  echo "install-deps: every package is there"
   exit 0
 fi
 
 echo "install-deps: installing ${missing[*]}"
-[ "$updated" = yes ] || "${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

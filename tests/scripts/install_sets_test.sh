@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs scripts/run.sh and the test command's package step on a machine where
-# nothing is installed, with apt-get, apt-cache, dpkg-query, sudo and cmake
-# replaced by stand-ins that only note what they are asked: opening the window
-# installs what building and running the program needs and none of the test
-# tools; the test command installs both, and on a release whose archive has no
-# Wine (Debian testing at times) all the rest.
+# nothing is installed, with apt-get, dpkg-query, sudo and cmake replaced by
+# stand-ins that only note what they are asked: opening the window installs
+# what building and running the program needs and none of the test tools; the
+# test command installs both, and none of what only the Windows stage's chroot
+# needs.
 # Usage: install_sets_test.sh SOURCE-DIR
 set -euo pipefail
 source=$(realpath "$1")
@@ -19,25 +19,11 @@ cp "$source/scripts/run.sh" "$source/scripts/install-deps.sh" "$source/scripts/c
 sed 's/^ qt6-translations-l10n,$/&\n koers-runtime-probe,/' "$source/debian/control" >"$work/tree/debian/control"
 sed '0,/^Depends: /s/^Depends: .*/&, koers-autopkgtest-probe/' "$source/debian/tests/control" \
   >"$work/tree/debian/tests/control"
-# An archive without the packages named in $KOERS_ABSENT: apt-get refuses to
-# install any of them, as the real one does.
 cat >"$work/bin/apt-get" <<'STUB'
 #!/bin/sh
 [ "$1" = install ] || exit 0
 shift 4
-for package in "$@"; do
-  case " $KOERS_ABSENT " in *" $package "*) exit 100 ;; esac
-done
 printf '%s\n' "$@" >>"$KOERS_ASKED"
-STUB
-cat >"$work/bin/apt-cache" <<'STUB'
-#!/bin/sh
-[ "$1" = policy ] || exit 1
-echo "$2:"
-case " $KOERS_ABSENT " in
-  *" $2 "*) echo '  Candidate: (none)' ;;
-  *) echo '  Candidate: 1.0-1' ;;
-esac
 STUB
 printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
 printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
@@ -47,7 +33,7 @@ chmod +x "$work/bin/"*
 asked() {  # command...: the packages it asked apt-get to install
   rm -f "$work/asked"
   env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" KOERS_ASKED="$work/asked" \
-    KOERS_ABSENT="${absent:-}" "$@" >/dev/null 2>&1 || true
+    "$@" >/dev/null 2>&1 || true
   sort -u "$work/asked" 2>/dev/null || true
 }
 # Packages of the tests alone, one of each kind: compilers and checkers,
@@ -79,10 +65,10 @@ for package in koers-autopkgtest-probe debhelper qt6ct; do
   check "run.sh does not install $package" no "$(grep -qxF -- "$package" <<<"$run" && echo yes || echo no)"
 done
 
-absent="wine wine64"
-without_wine=$(asked bash "$work/tree/scripts/install-deps.sh")
-check "the test command installs Wine where the archive has it" "wine wine64" \
-  "$(grep -xE 'wine|wine64' <<<"$everything" | tr '\n' ' ' | sed 's/ $//')"
-check "without Wine in the archive, the test command installs all the rest" \
-  "$(grep -vxE 'wine|wine64' <<<"$everything")" "$without_wine"
+# The Windows build and its tests run in a chroot of their own, which has
+# their tools: the machine gets none of them.
+for package in wine g++-mingw-w64-x86-64-posix nsis fonts-wine; do
+  check "the test command does not install $package" no \
+    "$(grep -qxF -- "$package" <<<"$everything" && echo yes || echo no)"
+done
 finish
