@@ -105,6 +105,11 @@ void AmountBox::textHasChanged(const QString& text) {
         programWriting_ = false;
         return;
     }
+    // Qt's redo of an edit that typed over a selection leaves a selection
+    // from before the text's start (-1 to 1) behind it; the next insertion
+    // would take that away and write characters of nowhere (NUL) past the
+    // limit. The cursor stays; the selection goes.
+    if (hasSelectedText() && selectionStart() < 0) setCursorPosition(cursorPosition());
     const bool wasLong = characterCount(acceptedText_) > typingLimit;
     acceptedText_ = text;
     // Every step back from a shortened long text would add characters again,

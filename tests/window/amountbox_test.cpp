@@ -314,6 +314,45 @@ private slots:
         QCOMPARE(box_->text(), QString("132"));
     }
 
+    // Qt's redo of an edit that typed over a selection leaves a selection
+    // from before the text's start behind (-1 to 1); the next insertion
+    // would take it away and write characters of nowhere (NUL), past the
+    // limit, into the box.
+    void aRedoneEditLeavesNoSelectionBehind_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("undone");  // after an undo then
+        const QString typed = "12345678901234567";
+        const QString redone = "1234567890123456X";
+        for (const char* step : {"Ctrl+Shift+Z", "Ctrl+Y", "&Redo"}) {
+            QTest::addRow("%s, then one pasted", step) << step << "a" << redone + "a" << redone;
+            QTest::addRow("%s, then one too many pasted", step) << step << "abc" << redone << typed;
+        }
+    }
+    void aRedoneEditLeavesNoSelectionBehind() {
+        QFETCH(QString, step);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(QString, undone);
+        typeCharacters("12345678901234567");
+        QTest::keyClick(box_, Qt::Key_Left, Qt::ShiftModifier);
+        typeCharacters("X");
+        QTest::keySequence(box_, QKeySequence::Undo);
+        QCOMPARE(box_->text(), QString("12345678901234567"));
+        if (step.startsWith('&'))
+            triggerFromMenu(qPrintable(step));
+        else
+            QTest::keySequence(box_, QKeySequence(step));
+        QCOMPARE(box_->text(), QString("1234567890123456X"));
+        QVERIFY(!box_->hasSelectedText());
+        QApplication::clipboard()->setText(pasted);
+        QTest::keySequence(box_, QKeySequence::Paste);
+        QCOMPARE(box_->text(), after);
+        QTest::keySequence(box_, QKeySequence::Undo);
+        QCOMPARE(box_->text(), undone);
+    }
+
     void enterInALongBoxGoesOnToTheBox() {
         box_->replaceText(longText);
         QSignalSpy typed(box_, &AmountBox::characterTyped);
