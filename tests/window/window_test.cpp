@@ -473,11 +473,11 @@ private slots:
     // which shows no mark of it, so that no cursor blinks in the shot.
     void theDefaultFontKeepsTheWindowPixelForPixel() {
         window_->findChild<PictureBox*>("Picture1")->setFocus();
-        // The pointer off the window: the Windows styles light a box under it,
-        // and fade a lit frame out when the pointer leaves. The shot is taken
-        // once the window has been told the pointer left, no style animation
-        // runs (they are children of the widget they draw) and the window has
-        // stayed unchanged for a second and a half.
+        // The pointer off the window: the Windows styles light a control under
+        // it. The shot is taken once the window has been told the pointer
+        // left, no style animation runs (a style's animations are children of
+        // the widget they draw) and the window has stayed unchanged for a
+        // second and a half.
         QCursor::setPos(window_->screen()->geometry().bottomRight());
         QVERIFY(QTest::qWaitFor([this] { return !window_->underMouse(); }));
         const auto animating = [this] {
