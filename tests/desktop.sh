@@ -11,13 +11,54 @@ here=$(cd "$(dirname "$0")" && pwd)
 # The program's window by its title, as xdotool searches for it.
 title_pattern='^Koersdraaier ver\. 2\.1$'
 
-# Waits up to $2 seconds for a command to succeed.
-wait_for() {  # command, seconds
-  local deadline=$((SECONDS + $2))
+# Waits up to $2 whole seconds for a command (a string, run by eval) to succeed,
+# trying it every 0.05 s; gives up at once, failing, when the command $3
+# succeeds (the process waited on has ended, say). Every wait of the desktop
+# tests goes through here: they wait on what they wait for, never on the
+# clock.
+wait_for() {  # command, seconds, [command that ends the wait]
+  local deadline=$((${EPOCHREALTIME/./} + ${2%.*} * 1000000))
   until eval "$1"; do
-    [ $SECONDS -ge "$deadline" ] && return 1
+    [ -z "${3:-}" ] || ! eval "$3" || return 1
+    [ "${EPOCHREALTIME/./}" -ge "$deadline" ] && return 1
     sleep 0.05
   done
+}
+
+# Waits up to $3 seconds for a command's output (a string, run by eval) to
+# stay the same for $2 seconds on end: a window manager's burst of moves,
+# resizes and frame changes is over. settled is then that output.
+wait_until_settled() {  # command, seconds held, seconds at most
+  settle_command=$1 settle_since="" settled=""
+  settle_hold=$(awk -v s="$2" 'BEGIN { printf "%d", s * 1000000 }')
+  wait_for settled_long_enough "$3"
+}
+settled_long_enough() {
+  local now value
+  value=$(eval "$settle_command")
+  now=${EPOCHREALTIME/./}
+  if [ -z "$settle_since" ] || [ "$value" != "$settled" ]; then
+    settled=$value settle_since=$now
+    return 1
+  fi
+  ((now - settle_since >= settle_hold))
+}
+
+# Waits up to $1 seconds for the program's window to be shown, found by its
+# title (and the further options of xdotool's search): window is then its
+# id. Fails when it did not appear, or at once when the program (app, where
+# set) has ended. Polled rather than waited on with xdotool's --sync: a
+# window of a program before may vanish while a waiting xdotool looks at it,
+# which ends that xdotool with an X error (seen under Wine).
+wait_for_window() {  # seconds, [search option...]
+  window_search=("${@:2}")
+  window=""
+  wait_for window_shown "$1" '[ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null'
+}
+window_shown() {
+  window=$(timeout 10 xdotool search --onlyvisible "${window_search[@]}" --name "$title_pattern" \
+    2>/dev/null | head -n 1) || true
+  [ -n "$window" ]
 }
 
 # Ends a process of the test's: asked to end, then killed after 5 s; its end
@@ -70,13 +111,12 @@ end_processes() {
   xvfb=
 }
 
-# Waits up to 20 s for the program's window to be shown; window is then its
-# id. Further options go to xdotool's search.
+# Waits up to 20 s for the program's window to be shown (wait_for_window),
+# and ends the test when it is not. Further options go to xdotool's search.
 find_window() {  # [what a failure is said of, search option...]
   local of=${1:-}
   [ $# -eq 0 ] || shift
-  window=$(timeout 20 xdotool search --sync --onlyvisible "$@" --name "$title_pattern" | head -n 1) || true
-  [ -n "$window" ] || give_up "${of:+$of: }the window did not appear within 20 s"
+  wait_for_window 20 "$@" || give_up "${of:+$of: }the window did not appear within 20 s"
 }
 
 # The window's title as a window manager reads it, in both its properties.
