@@ -26,8 +26,9 @@ xdotool windowfocus --sync "$window"
 xdotool mousemove "$box_x" "$box_y" click 1 key ctrl+a BackSpace
 
 # Drags the text from the source's window onto the box, a step at a time,
-# and waits there before the drop so that the box has answered; ended is
-# then the drag's end as the source printed it.
+# and rests on the box, moving by a pixel, before the drop: the pauses are the
+# gesture's own, as a hand makes it, and each move over the box is one the
+# box answers. ended is then the drag's end as the source printed it.
 drag() {  # text
   "$drag_source" "$1" 470 45 >"$workdir/drag.out" 2>"$workdir/drag.err" &
   source_app=$!
