@@ -68,9 +68,11 @@ cat >"$workdir/fonts.conf" <<'EOF'
 </fontconfig>
 EOF
 
-# A process's processor time (user and system) and its number of threads.
+# A process's processor time (user and system), its number of threads and
+# of child processes.
 idle_state() {  # pid
   awk '{ sub(/^.*\) /, ""); print $12, $13, $18 }' "/proc/$1/stat" 2>/dev/null
+  pgrep -c -P "$1" || true
 }
 
 # Runs the program in that desktop until its window is there, then closes it
@@ -89,9 +91,9 @@ run_on_desktop() {
   local window=
   if wait_for_window 30; then
     # The toolkit's start-up (its accessibility bridge among it) is over
-    # before the window goes: the program has gone idle, its processor time
-    # and its threads unchanged for 0.5 s.
-    wait_until_settled "idle_state $app" 0.5 20 || true
+    # before the window goes: the program has gone idle, its processor time,
+    # its threads and its child processes unchanged for a second.
+    wait_until_settled "idle_state $app" 1 20 || true
     "$close_helper" "$window"
   fi
   await_exit 30
