@@ -122,11 +122,18 @@ end_processes() {
 }
 
 # Waits up to 20 s for the program's window to be shown (wait_for_window),
-# and ends the test when it is not. Further options go to xdotool's search.
+# and ends the test when it is not, saying so, or at once when the program
+# ended first, with its status. Further options go to xdotool's search.
 find_window() {  # [what a failure is said of, search option...]
   local of=${1:-}
   [ $# -eq 0 ] || shift
-  wait_for_window 20 "$@" || give_up "${of:+$of: }the window did not appear within 20 s"
+  wait_for_window 20 "$@" && return 0
+  local ended=0
+  if [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null; then
+    wait "$app" || ended=$?
+    give_up "${of:+$of: }the program ended with status $ended before its window appeared"
+  fi
+  give_up "${of:+$of: }the window did not appear within 20 s"
 }
 
 # The window's title as a window manager reads it, in both its properties.

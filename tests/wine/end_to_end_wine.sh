@@ -27,7 +27,7 @@ start_program() {  # locale
   LC_ALL=$1 wine "$program" >"$workdir/program.log" 2>&1 &
   app=$!
   wait_for_window 60 ||
-    give_up "the window did not appear within 60 s: $(cat "$workdir/program.log")"
+    give_up "the window did not appear within 60 s, or Wine ended first: $(cat "$workdir/program.log")"
   echo "figure: window shown $((($(date +%s%N) - started) / 1000000)) ms after wine was started ($1)"
 }
 
