@@ -1,7 +1,9 @@
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 toolchain (the
 # POSIX thread model, which the C++ standard library's threads need).
-# KOERS_WINDOWS_PREFIX names the folders holding the static Qt and GoogleTest
-# built for Windows (scripts/windows.sh passes them).
+# KOERS_WINDOWS_PREFIX lists the folders of what the Windows stage builds for
+# Windows itself: the static zlib and double-conversion, which Qt's own build
+# is given alone, and beside them, for the program's build, the static Qt and
+# GoogleTest (scripts/windows.sh passes them).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(koers_triplet x86_64-w64-mingw32)

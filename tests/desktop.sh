@@ -27,9 +27,10 @@ wait_for() {  # command, seconds, [command that ends the wait]
 
 # Waits up to $3 seconds for a command's output (a string, run by eval) to
 # stay the same for $2 seconds on end: a window manager's burst of moves,
-# resizes and frame changes is over. settled is then that output.
-wait_until_settled() {  # command, seconds held, seconds at most
-  settle_command=$1 settle_since="" settled=""
+# resizes and frame changes is over. With $4, the output must stay that.
+# settled is then that output.
+wait_until_settled() {  # command, seconds held, seconds at most, [output held]
+  settle_command=$1 settle_since="" settled="" settle_want=${4-} settle_wanted=${4+set}
   settle_hold=$(awk -v s="$2" 'BEGIN { printf "%d", s * 1000000 }')
   wait_for settled_long_enough "$3"
 }
@@ -41,24 +42,34 @@ settled_long_enough() {
     settled=$value settle_since=$now
     return 1
   fi
+  [ -z "$settle_wanted" ] || [ "$value" == "$settle_want" ] || return 1
   ((now - settle_since >= settle_hold))
 }
 
 # Waits up to $1 seconds for the program's window to be shown, found by its
 # title (and the further options of xdotool's search): window is then its
 # id. Fails when it did not appear, or at once when the program (app, where
-# set) has ended. Polled rather than waited on with xdotool's --sync: a
-# window of a program before may vanish while a waiting xdotool looks at it,
-# which ends that xdotool with an X error (seen under Wine).
+# set) has ended.
 wait_for_window() {  # seconds, [search option...]
-  window_search=("${@:2}")
   window=""
-  wait_for window_shown "$1" '[ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null'
+  wait_for_titled "$title_pattern" "$1" "${app:-}" "${@:2}" || return 1
+  window=$titled
 }
-window_shown() {
-  window=$(timeout 10 xdotool search --onlyvisible "${window_search[@]}" --name "$title_pattern" \
+
+# Waits up to $2 seconds for a shown window whose title matches the pattern
+# $1 (and the further options of xdotool's search): titled is then its id.
+# Fails when none appeared, or at once when the process $3 (where given) has
+# ended. Polled rather than waited on with xdotool's --sync: a window of a
+# program before may vanish while a waiting xdotool looks at it, which ends
+# that xdotool with an X error (seen under Wine).
+wait_for_titled() {  # pattern, seconds, [pid], [search option...]
+  titled_pattern=$1 titled_search=("${@:4}") titled=""
+  wait_for titled_shown "$2" "[ -n '${3:-}' ] && ! kill -0 '${3:-}' 2>/dev/null"
+}
+titled_shown() {
+  titled=$(timeout 10 xdotool search --onlyvisible "${titled_search[@]}" --name "$titled_pattern" \
     2>/dev/null | head -n 1) || true
-  [ -n "$window" ]
+  [ -n "$titled" ]
 }
 
 # Ends a process of the test's: asked to end, then killed after 5 s; its end
@@ -66,8 +77,7 @@ window_shown() {
 stop() {  # pid, or nothing
   [ -n "$1" ] || return 0
   kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$1" 2>/dev/null || true
+  wait_for "! kill -0 $1 2>/dev/null" 5 || kill -9 "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
 
@@ -112,11 +122,18 @@ end_processes() {
 }
 
 # Waits up to 20 s for the program's window to be shown (wait_for_window),
-# and ends the test when it is not. Further options go to xdotool's search.
+# and ends the test when it is not, saying so, or at once when the program
+# ended first, with its status. Further options go to xdotool's search.
 find_window() {  # [what a failure is said of, search option...]
   local of=${1:-}
   [ $# -eq 0 ] || shift
-  wait_for_window 20 "$@" || give_up "${of:+$of: }the window did not appear within 20 s"
+  wait_for_window 20 "$@" && return 0
+  local ended=0
+  if [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null; then
+    wait "$app" || ended=$?
+    give_up "${of:+$of: }the program ended with status $ended before its window appeared"
+  fi
+  give_up "${of:+$of: }the window did not appear within 20 s"
 }
 
 # The window's title as a window manager reads it, in both its properties.
@@ -152,16 +169,12 @@ motif_decorations() {
 # mark box, then the euro and the lira box it wrote. First the top box must
 # hold the focus and its initial text. A window manager (or Wine) may
 # activate the window a moment after the X server has given it the focus,
-# and keys sent before that go nowhere: the first reading is tried a few
-# times, the window given the focus again before each when there is one.
+# and keys sent before that go nowhere: the first reading is tried again
+# until it holds, for up to 30 s, the window given the focus again before
+# each when there is one.
 convert_hundred_marks() {  # [expected euro, expected lira, what the setting is]
   local euro=${1:-51.13} lira=${2:-98,999.91} of=${3:+$3: } first=""
-  for _ in 1 2 3 4 5; do
-    [ -z "${window:-}" ] || xdotool windowfocus --sync "$window"
-    first=$(read_focused_box)
-    [ "$first" == "2.20371" ] && break
-    sleep 0.5
-  done
+  wait_for top_box_ready 30 || true
   check "${of}Text1 has the focus at start and holds its initial text" "2.20371" "$first"
   xdotool key Tab ctrl+a
   xdotool type --delay 20 "100"
@@ -171,6 +184,12 @@ convert_hundred_marks() {  # [expected euro, expected lira, what the setting is]
   check "${of}Enter in the mark box wrote the euro box" "$euro" "$(read_focused_box)"
   xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
   check "${of}and the lira box, grouped" "$lira" "$(read_focused_box)"
+}
+
+top_box_ready() {
+  [ -z "${window:-}" ] || xdotool windowfocus --sync "$window"
+  first=$(read_focused_box)
+  [ "$first" == "2.20371" ]
 }
 
 # Waits up to the given seconds (10 unless told) for the program (app) to
@@ -215,27 +234,30 @@ read_focused_box() {
   local mark="clipboard marker $BASHPID" value=""
   printf '%s' "$mark" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
   echo $! >>"$workdir/clipboard-servers"
-  for _ in $(seq 200); do
-    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || true
-    [ "$value" == "$mark" ] && break
-    sleep 0.05
-  done
-  if [ "$value" != "$mark" ]; then
+  if ! wait_for '[ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" == "$mark" ]' 10; then
     printf '(the clipboard did not take the marker within 10 s)'
     return
   fi
   # Under load a copy can go astray (seen under Wine, whose clipboard follows
   # the X server's a moment later): one that has not arrived after 3 s is
   # asked for again. Copying again changes nothing in the box.
-  local step
-  for step in $(seq 400); do
-    ((step % 60 == 1)) && xdotool key --clearmodifiers ctrl+a ctrl+c
-    value=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || value=$mark
-    [ "$value" != "$mark" ] && break
-    sleep 0.05
-  done
-  [ "$value" == "$mark" ] && value="(nothing copied within 20 s)"
-  printf '%s' "$value"
+  copy_asked=0
+  if wait_for copy_arrived 20; then
+    printf '%s' "$copied"
+  else
+    printf '(nothing copied within 20 s)'
+  fi
+}
+# Asks for a copy of the focused box when none was asked for within 3 s;
+# true once the clipboard holds something other than the marker, copied.
+copy_arrived() {
+  local now=${EPOCHREALTIME/./}
+  if ((now - copy_asked >= 3000000)); then
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    copy_asked=$now
+  fi
+  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || copied=$mark
+  [ "$copied" != "$mark" ]
 }
 
 # Ends the clipboard servers that read_focused_box started.

@@ -197,7 +197,10 @@ void AmountBox::contextMenuEvent(QContextMenuEvent* event) {
 // The box is filled with its palette's base under every style, as its text is
 // written in the palette's text colour. Windows 10's style would otherwise
 // fill it with its theme's white whatever the palette, and light text, under
-// a dark palette, would then stand white on white.
+// a dark palette, would then stand white on white. The Base brush set to
+// itself changes no colour: it marks Base as set in the palette's resolve
+// mask, and the style fills a base so marked with it instead of drawing its
+// theme's.
 void AmountBox::initStyleOption(QStyleOptionFrame* option) const {
     QLineEdit::initStyleOption(option);
     for (const QPalette::ColorGroup group :

@@ -54,7 +54,8 @@ QPoint fittingPlace(const QPoint& place, const QSize& size, const QRect& availab
                     const QMargins& frame);
 
 // A rectangle of the layout at a scale: each position and each size scaled
-// and rounded, so that a size never comes out smaller than it was scaled to.
+// and rounded to the nearest pixel on its own, so a size may come out up to
+// half a pixel smaller than it was scaled to (431.25 gives 431).
 QRect scaled(const QRect& rect, double scale);
 
 // The widest caption's advance under a font, in whole pixels.

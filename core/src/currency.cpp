@@ -33,8 +33,10 @@ constexpr bool captionsBeginWithCode() {
     });
 }
 
-// The conversion divides by every rate and the window finds rows by box name,
-// so a wrong edit of the table must not build.
+// The conversion divides by every rate and takes the euro as the one row of
+// rate 1; the window's focus order finds its controls' rows by name, as the
+// tests find rows by box name (rowByBoxName): a wrong edit of the table must
+// not build.
 static_assert(euroRowIsLastAndOnlyRateOne());
 static_assert(ratesArePositive());
 static_assert(codesAndBoxesAreUnique());

@@ -8,8 +8,7 @@ name_arguments program python launcher -- "$@"
 
 scratch_folder
 start_xvfb "$workdir"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-if ! xdpyinfo >/dev/null 2>&1; then
+if ! wait_for 'xdpyinfo >/dev/null 2>&1' 5; then
   echo "FAIL: Xvfb did not come up on '$DISPLAY'"
   cat "$workdir/xvfb.log"
   exit 1

@@ -26,22 +26,20 @@ xdotool windowfocus --sync "$window"
 xdotool mousemove "$box_x" "$box_y" click 1 key ctrl+a BackSpace
 
 # Drags the text from the source's window onto the box, a step at a time,
-# and waits there before the drop so that the box has answered; ended is
-# then the drag's end as the source printed it.
+# and rests on the box, moving by a pixel, before the drop: the pauses are the
+# gesture's own, as a hand makes it, and each move over the box is one the
+# box answers. ended is then the drag's end as the source printed it.
 drag() {  # text
   "$drag_source" "$1" 470 45 >"$workdir/drag.out" 2>"$workdir/drag.err" &
   source_app=$!
-  timeout 20 xdotool search --sync --onlyvisible --name '^koers-drag-source$' >/dev/null ||
-    give_up "the drag source did not appear within 20 s"
+  wait_for_titled '^koers-drag-source$' 20 "$source_app" ||
+    give_up "the drag source did not appear within 20 s: $(cat "$workdir/drag.err")"
   xdotool mousemove 530 75 sleep 0.3 mousedown 1 sleep 0.3
   for x in 520 500 470 440 420 400 "$box_x"; do xdotool mousemove "$x" "$box_y" sleep 0.1; done
   for step in 1 2 3 4 5; do xdotool mousemove $((box_x + step % 2)) "$box_y" sleep 0.2; done
   xdotool mouseup 1
   ended="(the drag did not end within 20 s)"
-  for _ in $(seq 400); do
-    [ -s "$workdir/drag.out" ] && ended=$(cat "$workdir/drag.out") && break
-    sleep 0.05
-  done
+  if wait_for '[ -s "$workdir/drag.out" ]' 20; then ended=$(cat "$workdir/drag.out"); fi
 }
 # Ends the source, once the box has read what was dropped.
 end_source() {

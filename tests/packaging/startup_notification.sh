@@ -16,7 +16,8 @@ export LC_ALL=C XDG_RUNTIME_DIR="$workdir" DBUS_SESSION_BUS_ADDRESS="unix:path=$
 
 "$listener" 20 >"$workdir/messages" 2>"$workdir/listener.log" &
 listening=$!
-for _ in $(seq 100); do grep -q '^listening$' "$workdir/messages" && break; sleep 0.05; done
+wait_for "grep -q '^listening$' '$workdir/messages'" 5 "! kill -0 $listening 2>/dev/null" ||
+  give_up "the startup listener did not start listening within 5 s: $(cat "$workdir/listener.log")"
 
 id="koersdraaier-test-$$_TIME0"
 DESKTOP_STARTUP_ID=$id "$program" &

@@ -100,11 +100,7 @@ for scheme in sand darker dusk airy waves custom sand; do
   face=$(face_of "$file")
   # qt6ct reads its configuration a second after the change.
   shown=""
-  for _ in $(seq 200); do
-    shown=$("$screen_pixels" $(at 50 20))
-    [ "$shown" == "$face" ] && break
-    sleep 0.1
-  done
+  wait_for 'shown=$("$screen_pixels" $(at 50 20)); [ "$shown" == "$face" ]' 20 || true
   check "$scheme: the window's face" "$face" "$shown"
   grey="192 192 192"
   check "$scheme: Picture1's grey strip" "$grey" "$("$screen_pixels" $(at 40 20))"

@@ -68,6 +68,13 @@ cat >"$workdir/fonts.conf" <<'EOF'
 </fontconfig>
 EOF
 
+# A process's processor time (user and system), its number of threads and
+# of child processes.
+idle_state() {  # pid
+  awk '{ sub(/^.*\) /, ""); print $12, $13, $18 }' "/proc/$1/stat" 2>/dev/null
+  pgrep -c -P "$1" || true
+}
+
 # Runs the program in that desktop until its window is there, then closes it
 # as a close button does. Leaves its HOME in $workdir/home-$1, its cache folder
 # in $workdir/cache-$1, its output in
@@ -82,15 +89,13 @@ run_on_desktop() {
     "$program" >"$workdir/stdout-$tag" 2>"$workdir/stderr-$tag" &
   app=$!
   local window=
-  for _ in $(seq 600); do
-    window=$(xdotool search --name "$title_pattern" 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  # Give the toolkit's start-up (its accessibility bridge among it) time to
-  # finish before the window goes.
-  sleep 1
-  [ -n "$window" ] && "$close_helper" "$window"
+  if wait_for_window 30; then
+    # The toolkit's start-up (its accessibility bridge among it) is over
+    # before the window goes: the program has gone idle, its processor time,
+    # its threads and its child processes unchanged for a second.
+    wait_until_settled "idle_state $app" 1 20 || true
+    "$close_helper" "$window"
+  fi
   await_exit 30
   stop "$app"
   app=

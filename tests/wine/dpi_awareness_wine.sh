@@ -24,7 +24,8 @@ wineserver -w
 
 wine "$program" >"$workdir/program.log" 2>&1 &
 app=$!
-find_wine_window
+wait_for_window 60 ||
+  give_up "the window did not appear within 60 s, or Wine ended first: $(cat "$workdir/program.log")"
 close_window "closing the window ends the program with status 0" 20
 tr -d '\r' <"$workdir/program.log" | grep -i 'dpi' >"$workdir/dpi.log" || true
 sed 's/^/qt: /' "$workdir/dpi.log"

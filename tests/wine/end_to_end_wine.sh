@@ -26,7 +26,8 @@ start_program() {  # locale
   started=$(date +%s%N)
   LC_ALL=$1 wine "$program" >"$workdir/program.log" 2>&1 &
   app=$!
-  find_wine_window
+  wait_for_window 60 ||
+    give_up "the window did not appear within 60 s, or Wine ended first: $(cat "$workdir/program.log")"
   echo "figure: window shown $((($(date +%s%N) - started) / 1000000)) ms after wine was started ($1)"
 }
 

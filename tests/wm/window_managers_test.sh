@@ -32,20 +32,7 @@ looks() { echo "$(geometry_of "$window") / states: $(states)"; }
 # Holds the given looks (by default any) for 0.5 s on end, within 20 s;
 # settled is then what it held.
 settles() {  # [looks]
-  local deadline=$((SECONDS + 20)) held=0 now
-  settled=
-  while [ $SECONDS -lt "$deadline" ]; do
-    now=$(looks)
-    if [ "$now" == "$settled" ] && [ -z "${1:-}" ] || [ "$now" == "${1:-}" ]; then
-      held=$((held + 1))
-      [ $held -ge 5 ] && return 0
-    else
-      held=0
-    fi
-    settled=$now
-    sleep 0.1
-  done
-  return 1
+  wait_until_settled looks 0.5 20 ${1+"$1"}
 }
 settles_normal() { settles "$normal"; }
 above() { timeout 10 xprop -id "$marker_window" _NET_WM_STATE 2>/dev/null | grep -c _NET_WM_STATE_ABOVE || true; }
@@ -95,8 +82,9 @@ for name in "${wms[@]}"; do
   start_wm "$name" "$folder"
   xmessage -geometry +800+600 -title koers-marker marker &
   marker=$!
-  marker_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^koers-marker$' | head -n 1) ||
+  wait_for_titled '^koers-marker$' 20 "$marker" ||
     give_up "$name: the marker window did not appear within 20 s"
+  marker_window=$titled
 
   start_program
   check "$name: the window opens at 88, 45 in its normal state" "$normal" "$(looks)"
