@@ -124,10 +124,12 @@ make_older() {
 # uninstaller's copy of itself; nothing may be left of either install.
 uninstall_and_compare() {  # scope, snapshot before
   local command
-  command=$(wine reg query "${scope_root[$1]}\\$entry" /v UninstallString 2>/dev/null | tr -d '\r' |
-    awk '$1 == "UninstallString" { $1 = $2 = ""; sub(/^ +/, ""); print }')
+  command=$({ wine reg query "${scope_root[$1]}\\$entry" /v UninstallString 2>/dev/null || true; } |
+    tr -d '\r' | awk '$1 == "UninstallString" { $1 = $2 = ""; sub(/^ +/, ""); print }')
   command=${command#\"}
-  run "${command%\"}" /S
+  command=${command%\"}
+  [ -n "$command" ] || give_up "no UninstallString in ${scope_root[$1]}\\$entry"
+  run "$command" /S
   wineserver -w
   check "the uninstall ends with status 0" 0 "$status"
   snapshot >"$workdir/after"

@@ -31,6 +31,11 @@ foreach(case current-user all-users unwritable running downgrade old-windows)
                    ${KOERS_HOST_CLOSE_HELPER} ${KOERS_WINE_PREFIX})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endforeach()
+# The program, the zip and the installer built again from a copy of the
+# source elsewhere, and compared with these byte for byte.
+add_test(NAME windows_reproducible
+         COMMAND bash ${wine}/reproducible_windows.sh ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+set_tests_properties(windows_reproducible PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 add_test(NAME windows_icon
          COMMAND bash ${wine}/icon_check.sh ${CMAKE_BINARY_DIR}/windows/koersdraaier.ico ${KOERS_ICON_PNG}
                  ${CMAKE_BINARY_DIR}/resources/koersdraaier-48.png ${CMAKE_BINARY_DIR}/resources/koersdraaier-256.png)
