@@ -10,6 +10,9 @@
 #   running        an upgrade and an uninstall while the program runs: they
 #                  refuse and change nothing; once it is closed, the upgrade
 #                  is done;
+#   close-retry    an uninstall started by hand while the program runs: it
+#                  asks to close the program, changes nothing meanwhile, and
+#                  once the program is closed and Retry chosen, removes it;
 #   downgrade      an older version over a newer one: refused, unless told;
 #   old-windows    Windows 7 and 8.1: refused.
 # What "changes nothing" means: every file of drive C but the temporary ones
@@ -23,7 +26,7 @@ source "$(dirname "$0")/../desktop.sh"
 source "$here/wine.sh"
 name_arguments case installer cpack_config staging close_helper prefix_template -- "$@"
 
-scratch_folder app
+scratch_folder app uninstaller
 own_prefix "$prefix_template"
 unset DISPLAY WAYLAND_DISPLAY
 drive_c=$WINEPREFIX/drive_c
@@ -192,6 +195,54 @@ case $case in
     check "the upgrade once the program is closed: status 0" 0 "$status"
     check "the upgrade once the program is closed: the copy and its entry" \
       "$(expected_copy "$version" "$(windows_path "$folder")")" "$(copy_in all "$folder")"
+    ;;
+  close-retry)
+    run "$installer" /S
+    check "$version installed: status 0" 0 "$status"
+    folder=${scope_folder[all]}
+    wineserver -w
+    start_xvfb "$workdir"
+    wine "$folder/koersdraaier.exe" >"$workdir/program.log" 2>&1 &
+    app=$!
+    find_wine_window
+    program_window=$window
+    snapshot >"$workdir/before"
+    # The uninstaller's windows: its pages and its question, named after the
+    # program as the program's own window is.
+    uninstaller_windows() {
+      xdotool search --onlyvisible --name '^Koersdraaier' 2>/dev/null | grep -vcx "$program_window" || true
+    }
+    # Sluiten on the last page, pressed until the uninstaller has ended: it
+    # takes the key once the removal is done.
+    closed_when_done() {
+      kill -0 "$uninstaller" 2>/dev/null || return 0
+      xdotool key Return
+      return 1
+    }
+    wine "$folder/Uninstall.exe" "_?=$(winepath -s "$(windows_path "$folder")" 2>/dev/null | tr -d '\r')" \
+      >"$workdir/uninstaller.log" 2>&1 &
+    uninstaller=$!
+    wait_for '[ "$(uninstaller_windows)" -eq 1 ]' 30 '! kill -0 $uninstaller 2>/dev/null' ||
+      give_up "the uninstaller's page did not appear"
+    xdotool key Return  # Verwijderen, on the page that asks for it
+    check "it asks to close the program" "asked" \
+      "$(wait_for '[ "$(uninstaller_windows)" -eq 2 ]' 30 '! kill -0 $uninstaller 2>/dev/null' && echo asked)"
+    snapshot >"$workdir/after"
+    check "while it asks: nothing changed (files of drive C, registry)" "" \
+      "$(diff "$workdir/before" "$workdir/after" || true)"
+    window=$program_window
+    close_window "the program, closed, ends"
+    xdotool key Return  # Retry, the question's first button
+    check "once the program is closed, Retry removes it" "removed" \
+      "$(wait_for '[ ! -e "$folder/koersdraaier.exe" ] && [ "$(uninstaller_windows)" -eq 1 ]' 30 \
+        '! kill -0 $uninstaller 2>/dev/null' && echo removed)"
+    status="still running 30 s on"
+    if wait_for closed_when_done 30; then
+      status=0
+      wait "$uninstaller" || status=$?
+    fi
+    check "the uninstaller ends with status 0" 0 "$status"
+    check "its entry is gone" "gone" "$(wine reg query "HKLM\\$entry" >/dev/null 2>&1 && echo there || echo gone)"
     ;;
   downgrade)
     make_older

@@ -21,7 +21,7 @@ set_tests_properties(installer_wine PROPERTIES TIMEOUT 300)
 # The installer for the current user and for all users, its upgrades, and
 # what it refuses: each case in a prefix of its own. The older version it is
 # tried against is packaged again from CPack's staging folder of the build.
-foreach(case current-user all-users unwritable running downgrade old-windows)
+foreach(case current-user all-users unwritable running close-retry downgrade old-windows)
   string(REPLACE "-" "_" name installer_${case}_wine)
   add_test(NAME ${name}
            COMMAND bash ${wine}/installer_cases_wine.sh ${case}
