@@ -1,7 +1,8 @@
 # The Windows packages: a portable zip (the program, its licence and a Dutch
 # read-me) and a 64-bit NSIS installer that puts the program under Program
-# Files, with a Start-menu shortcut, an entry in the list of installed
-# programs and an uninstaller. Included from resources/packaging.cmake.
+# Files for all users or under the user's own folder for the current user,
+# with a Start-menu shortcut, an entry in the list of installed programs and
+# an uninstaller. Included from resources/packaging.cmake.
 enable_language(RC)
 
 # The icon at the sizes Windows asks for, spread from the euro-sign pixel map
@@ -44,50 +45,30 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_FILE_NAME koersdraaier-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Koersdraaier)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Koersdraaier)
-set(CPACK_PACKAGE_EXECUTABLES koersdraaier Koersdraaier)
-# The Start-menu shortcut points into the folder the program is installed in
-# (the top of it, as in the zip), not CPack's bin.
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${KOERS_WINDOWS_NOTICE})
 
+# The installer's script is this folder's NSIS.template.in: for the current
+# user or for all users, upgrades in the scope and folder of the copy
+# installed, and an exit status that says what it could not do.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 # A 64-bit installer: a 32-bit one would see the 32-bit Program Files and
 # registry, and on a 64-bit-only Wine it does not run at all. Its version
-# information is the program's, in Dutch (the Netherlands) as its pages.
+# information is the program's, in Dutch (the Netherlands) as its pages; the
+# version numbers themselves are the package's, which the template writes.
 string(JOIN "\n" CPACK_NSIS_DEFINES
   "Target amd64-unicode"
   "!include FileFunc.nsh"
-  "VIProductVersion ${PROJECT_VERSION}.0"
-  "VIFileVersion ${PROJECT_VERSION}.0"
   "VIAddVersionKey /LANG=1043 CompanyName '${koers_vendor}'"
   "VIAddVersionKey /LANG=1043 FileDescription 'Installatieprogramma van ${PROJECT_NAME}'"
-  "VIAddVersionKey /LANG=1043 FileVersion ${PROJECT_VERSION}"
   "VIAddVersionKey /LANG=1043 LegalCopyright '${koers_copyright}'"
-  "VIAddVersionKey /LANG=1043 ProductName ${PROJECT_NAME}"
-  "VIAddVersionKey /LANG=1043 ProductVersion ${PROJECT_VERSION}")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  "VIAddVersionKey /LANG=1043 ProductName ${PROJECT_NAME}")
 set(CPACK_NSIS_PACKAGE_NAME Koersdraaier)
 set(CPACK_NSIS_DISPLAY_NAME Koersdraaier)
 set(CPACK_NSIS_INSTALLED_ICON_NAME koersdraaier.exe)
 set(CPACK_NSIS_MUI_ICON ${koers_ico})
 set(CPACK_NSIS_MUI_UNIICON ${koers_ico})
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# The NSIS commands below reach the installer's script as written here.
+# The NSIS commands above reach the installer's script as written here.
 set(CPACK_VERBATIM_VARIABLES ON)
-# The entry in the list of installed programs, beyond what CPack writes: the
-# folder and the size in KiB, and no change or repair offered, as numbers
-# (CPack writes those two as text).
-set(koers_uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
-    "WriteRegStr SHCTX '${koers_uninstall_key}' InstallLocation '$INSTDIR'
-  WriteRegDWORD SHCTX '${koers_uninstall_key}' NoModify 1
-  WriteRegDWORD SHCTX '${koers_uninstall_key}' NoRepair 1
-  \${GetSize} '$INSTDIR' '/S=0K' $0 $1 $2
-  WriteRegDWORD SHCTX '${koers_uninstall_key}' EstimatedSize $0")
-# The installer keeps its folder under Software\<vendor>\Koersdraaier; the
-# uninstaller removes that key, and the vendor's key too once it is empty.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-    "DeleteRegKey SHCTX 'Software\\${koers_vendor}\\Koersdraaier'
-  DeleteRegKey /ifempty SHCTX 'Software\\${koers_vendor}'")
 include(CPack)

@@ -1,6 +1,7 @@
 """Reads back what Windows reads from the program and its installer before
-either runs: the program's application manifest, and the version information
-of both (what Explorer's Details tab and Task Manager show).
+either runs: their application manifests (the rights they ask for, the
+Windows versions they name), and the version information of both (what
+Explorer's Details tab and Task Manager show).
 
 The version and the copyright holder are read here from debian/, where the
 build reads them too, so that a value written by hand in the build breaks it.
@@ -77,33 +78,49 @@ def version_information(pe):
     )
 
 
-def check_manifest(pe):
+ASM1, ASM3 = "urn:schemas-microsoft-com:asm.v1", "urn:schemas-microsoft-com:asm.v3"
+COMPATIBILITY = "urn:schemas-microsoft-com:compatibility.v1"
+WINDOWS_VERSIONS = {
+    "{e2011457-1546-43c5-a5fe-008deee3d3f0}": "Windows Vista",
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
+
+
+def read_manifest(what, pe):
+    """The manifest Windows reads at process start, parsed, or None."""
     found = manifests(pe)
-    check("the program holds one manifest, the one Windows reads at process start (id 1)", [1],
+    check(f"{what} holds one manifest, the one Windows reads at process start (id 1)", [1],
           [number for number, _ in found])
     if not found:
-        return
+        return None
     text = found[0][1].decode("utf-8")
-    print("manifest:\n" + text.rstrip())
+    print(f"{what}'s manifest:\n" + text.rstrip())
     root = ElementTree.fromstring(text)
-    asm1, asm3 = "urn:schemas-microsoft-com:asm.v1", "urn:schemas-microsoft-com:asm.v3"
-    compatibility = "urn:schemas-microsoft-com:compatibility.v1"
+    check(f"{what}'s manifest is an assembly", f"{{{ASM1}}}assembly", root.tag)
+    return root
+
+
+def check_rights_and_windows(what, root):
+    """It runs with the rights of the user who starts it, and names only the
+    Windows the program runs on: 10 from 1809, as Qt 6.8, and 11."""
+    level = root.find(f".//{{{ASM3}}}requestedExecutionLevel")
+    check(f"{what} runs with the user's own rights: asInvoker, no UI access", ("asInvoker", "false"),
+          (level.get("level"), level.get("uiAccess")) if level is not None else None)
+    check(f"{what} names the Windows versions the program runs on", ["Windows 10 and 11"],
+          sorted(WINDOWS_VERSIONS.get(element.get("Id").lower(), element.get("Id"))
+                 for element in root.iterfind(f".//{{{COMPATIBILITY}}}supportedOS")))
+
+
+def check_manifest(pe):
+    root = read_manifest("the program", pe)
+    if root is None:
+        return
     settings_2005 = "http://schemas.microsoft.com/SMI/2005/WindowsSettings"
     settings_2016 = "http://schemas.microsoft.com/SMI/2016/WindowsSettings"
-    check("the manifest is an assembly", f"{{{asm1}}}assembly", root.tag)
-    level = root.find(f".//{{{asm3}}}requestedExecutionLevel")
-    check("it runs with the user's own rights: asInvoker, no UI access", ("asInvoker", "false"),
-          (level.get("level"), level.get("uiAccess")) if level is not None else None)
-    supported = {
-        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
-        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
-        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
-        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
-    }
-    check("it names the Windows versions it supports",
-          sorted(supported.values()),
-          sorted(supported.get(element.get("Id").lower(), element.get("Id"))
-                 for element in root.iterfind(f".//{{{compatibility}}}supportedOS")))
+    check_rights_and_windows("the program", root)
     # Qt sets per-monitor v2 at start, falling back to per-monitor; a process
     # already set otherwise keeps what the manifest says.
     awareness = root.find(f".//{{{settings_2016}}}dpiAwareness")
@@ -141,7 +158,13 @@ def main():
     # Task Manager shows the description as the program's name.
     check_version("the program", program_pe, version, holder,
                   {"FileDescription": "Koersdraaier", "OriginalFilename": "koersdraaier.exe"})
-    check_version("the installer", pefile.PE(installer), version, holder,
+    installer_pe = pefile.PE(installer)
+    # An installation for the current user needs no administrator rights:
+    # the installer asks for none, and offers all users when run as one.
+    installer_root = read_manifest("the installer", installer_pe)
+    if installer_root is not None:
+        check_rights_and_windows("the installer", installer_root)
+    check_version("the installer", installer_pe, version, holder,
                   {"FileDescription": "Installatieprogramma van Koersdraaier"})
     print(f"{passes} passed, {failures} failed")
     return 1 if failures else 0

@@ -18,6 +18,24 @@ add_test(NAME installer_wine
          COMMAND bash ${wine}/installer_wine.sh ${CMAKE_BINARY_DIR}/koersdraaier-${PROJECT_VERSION}-windows-x64.exe
                  ${KOERS_HOST_CLOSE_HELPER} ${KOERS_WINE_PREFIX})
 set_tests_properties(installer_wine PROPERTIES TIMEOUT 300)
+# The installer for the current user and for all users, its upgrades, and
+# what it refuses: each case in a prefix of its own. The older version it is
+# tried against is packaged again from CPack's staging folder of the build.
+foreach(case current-user all-users unwritable running close-retry downgrade old-windows)
+  string(REPLACE "-" "_" name installer_${case}_wine)
+  add_test(NAME ${name}
+           COMMAND bash ${wine}/installer_cases_wine.sh ${case}
+                   ${CMAKE_BINARY_DIR}/koersdraaier-${PROJECT_VERSION}-windows-x64.exe
+                   ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+                   ${CMAKE_BINARY_DIR}/_CPack_Packages/win64/NSIS/koersdraaier-${PROJECT_VERSION}-windows-x64
+                   ${KOERS_HOST_CLOSE_HELPER} ${KOERS_WINE_PREFIX})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endforeach()
+# The program, the zip and the installer built again from a copy of the
+# source elsewhere, and compared with these byte for byte.
+add_test(NAME windows_reproducible
+         COMMAND bash ${wine}/reproducible_windows.sh ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+set_tests_properties(windows_reproducible PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 add_test(NAME windows_icon
          COMMAND bash ${wine}/icon_check.sh ${CMAKE_BINARY_DIR}/windows/koersdraaier.ico ${KOERS_ICON_PNG}
                  ${CMAKE_BINARY_DIR}/resources/koersdraaier-48.png ${CMAKE_BINARY_DIR}/resources/koersdraaier-256.png)
