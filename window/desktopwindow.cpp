@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
@@ -18,23 +16,17 @@ constexpr Qt::WindowStates sizedByDesktop = Qt::WindowMaximized | Qt::WindowFull
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-// Qt's Wayland client applies a configure by telling the window its states and
-// then its size. Up to Qt 6.8 both reach the window in that order; Qt 6.11
-// hands over the size at once, from inside the configure, and the states only
-// from the event loop, after it has drawn at that size. Releases in between
-// are taken to be like 6.11: the path taken then holds either way.
-bool statesBeforeSize() { return QLibraryInfo::version() < QVersionNumber(6, 9); }
-
 // Watches one window's states, size and place and puts them back.
 //
-// A Wayland compositor asks the window for each state and size and waits for
-// its answer: a state is undone from the event loop, once Qt has answered
-// with what the protocol demands (a maximised window drawn at the size asked
-// for), and a size in the normal state at once, before it is drawn. Where Qt
-// tells the window a size before the states that come with it, the size is
-// judged from the event loop too, once those states are known: undone at
-// once, a maximised size would be drawn smaller, and the compositor would end
-// the connection. Only the compositor places the window there.
+// On Wayland the window's fixed size is its minimum and its maximum, which
+// tells the compositor that it cannot be resized: KWin and mutter then offer
+// no Maximise, and Qt never draws it at another size. A state the compositor
+// gives it all the same is undone from the event loop, once Qt has answered
+// it: a full-screen window may stay smaller than the output. weston maximises
+// the window whatever its limits say, and ends the connection of a client
+// whose maximised window keeps a size of its own: before anything is drawn,
+// the window asks for its normal state and is mapped anew. Only the
+// compositor places the window there.
 //
 // An X11 window manager acts on its own, in a burst of moves, resizes and
 // state changes (Fluxbox moves the window a pixel before making it full
@@ -49,17 +41,7 @@ public:
         : QObject(window),
           window_(window),
           place_(window->geometry().topLeft()),
-          wayland_(onWayland()),
-          statesFirst_(statesBeforeSize()) {
-        if (wayland_) {
-            // A compositor may insist on a maximised size: weston ends the
-            // connection of a client whose window then keeps a size of its
-            // own. Qt never grows a window past its maximum, so the maximum
-            // is lifted and the size kept here instead; the minimum still
-            // stops shrinking.
-            window->setMinimumSize(window->size());
-            window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        }
+          wayland_(onWayland()) {
         settle_.setSingleShot(true);
         settle_.setInterval(burstTime);
         connect(&settle_, &QTimer::timeout, this, &FixedSizeGuard::putBack);
@@ -75,17 +57,6 @@ protected:
             if (!watching_) watchStates();
             break;
         case QEvent::Resize:
-            // A size that comes with a maximised or full-screen state is the
-            // compositor's, and stays until it has answered the request back.
-            if (!wayland_)
-                settle_.start();
-            else if (sizedNow())
-                break;
-            else if (statesFirst_)
-                restoreSize();
-            else
-                QTimer::singleShot(0, this, &FixedSizeGuard::restoreSize);
-            break;
         case QEvent::Move:
             if (!wayland_) settle_.start();
             break;
@@ -111,6 +82,8 @@ private:
                         settle_.start();
                     } else if (state == Qt::WindowMinimized) {
                         QTimer::singleShot(0, this, &FixedSizeGuard::showAgain);
+                    } else if (state & Qt::WindowMaximized) {
+                        mapAnew();
                     } else if (state & sizedByDesktop) {
                         QTimer::singleShot(0, this, &FixedSizeGuard::restoreState);
                     }
@@ -121,6 +94,14 @@ private:
         QWindow* handle = window_->windowHandle();
         if (handle == nullptr || !(handle->windowStates() & sizedByDesktop)) return;
         handle->setWindowStates(handle->windowStates() & ~sizedByDesktop);
+    }
+
+    // Called as Qt tells of the maximised state, before it draws the window
+    // again: a surface that is never drawn in that state ends nothing.
+    void mapAnew() {
+        window_->windowHandle()->setWindowStates(Qt::WindowNoState);
+        window_->hide();
+        window_->show();
     }
 
     // A Wayland client cannot take back a minimise, and some compositors
@@ -135,18 +116,13 @@ private:
         window_->show();
     }
 
-    // The window's own size, fixed as its minimum (and on X11 its maximum):
-    // whatever size the window gives itself is followed.
+    // The window's own size, fixed as its minimum and maximum: whatever size
+    // the window gives itself is followed.
     QSize ownSize() const { return window_->minimumSize(); }
 
     bool sizedNow() const {
         const QWindow* handle = window_->windowHandle();
         return handle != nullptr && (handle->windowStates() & sizedByDesktop);
-    }
-
-    void restoreSize() {
-        if (sizedNow() || window_->size() == ownSize()) return;
-        window_->resize(ownSize());
     }
 
     // Once a window manager's burst is over: back to the normal state, then
@@ -178,7 +154,6 @@ private:
     QWidget* window_;
     QPoint place_;
     bool wayland_;
-    bool statesFirst_;
     bool watching_ = false;
     QTimer settle_;
     // Back from a maximised or full-screen state, not yet at its place.

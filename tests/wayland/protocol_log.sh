@@ -1,0 +1,31 @@
+# Sourced by the Wayland tests: reading the program's side of the protocol
+# from its WAYLAND_DEBUG log, whose path is in log.
+
+log_lines() { wc -l <"$log"; }
+# Lines of the log from line $1 on that match $2.
+log_since() { tail -n +"$1" "$log" | grep -aE "$2" || true; }
+
+# The sizes of the frames drawn into the window from line $1 on, each once,
+# on one line: the buffers attached to the window's surfaces, by the size
+# each was made with. The cursor's surface is not the window's.
+frames_since() {  # from
+  awk -v from="$1" '
+    function grab(pattern) { return match($0, pattern) ? substr($0, RSTART, RLENGTH) : "" }
+    /get_xdg_surface\(/ { surface = grab("wl_surface[@#][0-9]+\\)"); sub(/\)$/, "", surface)
+      window[surface] = 1 }
+    /create_buffer\(new id/ { split(substr($0, index($0, "create_buffer(")), field, ", ")
+      size[grab("wl_buffer[@#][0-9]+")] = field[3] "x" field[4] }
+    NR >= from && / -> wl_surface[@#][0-9]+\.attach\(wl_buffer/ {
+      buffer = grab("wl_buffer[@#][0-9]+")
+      if (window[grab("wl_surface[@#][0-9]+")] && !seen[size[buffer]]++) print size[buffer] }
+  ' "$log" | paste -sd ' '
+}
+# Those of them other than the window's own frames: with Qt's title bar
+# and frame, and without them (a full-screen window has none).
+other_frames_since() {  # from, own frame...
+  local from=$1 frame
+  shift
+  for frame in $(frames_since "$from"); do
+    [[ " $* " == *" $frame "* ]] || echo "$frame"
+  done | paste -sd ' '
+}
