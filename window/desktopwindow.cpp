@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
@@ -16,17 +18,27 @@ constexpr Qt::WindowStates sizedByDesktop = Qt::WindowMaximized | Qt::WindowFull
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+// Qt's Wayland client applies a configure by telling the window its states and
+// then its size. Up to Qt 6.8 both reach the window in that order (Qt 6.4
+// keeps the size within the window's limits, 6.8 takes it as it comes); Qt
+// 6.11 hands over the size at once, from inside the configure, and the states
+// only from the event loop, after it has drawn at that size. Releases in
+// between are taken to be like 6.11: the path taken then holds either way.
+bool statesBeforeSize() { return QLibraryInfo::version() < QVersionNumber(6, 9); }
+
 // Watches one window's states, size and place and puts them back.
 //
 // On Wayland the window's fixed size is its minimum and its maximum, which
 // tells the compositor that it cannot be resized: KWin and mutter then offer
-// no Maximise, and Qt never draws it at another size. A state the compositor
-// gives it all the same is undone from the event loop, once Qt has answered
-// it: a full-screen window may stay smaller than the output. weston maximises
-// the window whatever its limits say, and ends the connection of a client
-// whose maximised window keeps a size of its own: before anything is drawn,
-// the window asks for its normal state and is mapped anew. Only the
-// compositor places the window there.
+// no Maximise and ask for no other size. weston maximises the window and
+// makes it full screen whatever its limits say, and ends the connection of a
+// client whose maximised window keeps a size of its own. Where Qt tells the
+// window such a state before its size, the window asks for its normal state
+// and is mapped anew before anything is drawn, and a size given in the
+// normal state is undone at once. Where Qt tells the size first, the size is
+// judged from the event loop, once the states are known, and a state is
+// undone once Qt has answered it as the protocol demands (drawn at the size
+// asked for). Only the compositor places the window there.
 //
 // An X11 window manager acts on its own, in a burst of moves, resizes and
 // state changes (Fluxbox moves the window a pixel before making it full
@@ -41,7 +53,8 @@ public:
         : QObject(window),
           window_(window),
           place_(window->geometry().topLeft()),
-          wayland_(onWayland()) {
+          wayland_(onWayland()),
+          statesFirst_(statesBeforeSize()) {
         settle_.setSingleShot(true);
         settle_.setInterval(burstTime);
         connect(&settle_, &QTimer::timeout, this, &FixedSizeGuard::putBack);
@@ -57,6 +70,17 @@ protected:
             if (!watching_) watchStates();
             break;
         case QEvent::Resize:
+            // A size that comes with a maximised or full-screen state is the
+            // compositor's, and stays until it has answered the request back.
+            if (!wayland_)
+                settle_.start();
+            else if (sizedNow())
+                break;
+            else if (statesFirst_)
+                restoreSize();
+            else
+                QTimer::singleShot(0, this, &FixedSizeGuard::restoreSize);
+            break;
         case QEvent::Move:
             if (!wayland_) settle_.start();
             break;
@@ -82,7 +106,7 @@ private:
                         settle_.start();
                     } else if (state == Qt::WindowMinimized) {
                         QTimer::singleShot(0, this, &FixedSizeGuard::showAgain);
-                    } else if (state & Qt::WindowMaximized) {
+                    } else if ((state & sizedByDesktop) && statesFirst_) {
                         mapAnew();
                     } else if (state & sizedByDesktop) {
                         QTimer::singleShot(0, this, &FixedSizeGuard::restoreState);
@@ -96,8 +120,9 @@ private:
         handle->setWindowStates(handle->windowStates() & ~sizedByDesktop);
     }
 
-    // Called as Qt tells of the maximised state, before it draws the window
-    // again: a surface that is never drawn in that state ends nothing.
+    // Called as Qt tells of the state, before it draws the window at the
+    // size that comes with it: a surface never drawn in that state ends
+    // nothing.
     void mapAnew() {
         window_->windowHandle()->setWindowStates(Qt::WindowNoState);
         window_->hide();
@@ -119,6 +144,11 @@ private:
     // The window's own size, fixed as its minimum and maximum: whatever size
     // the window gives itself is followed.
     QSize ownSize() const { return window_->minimumSize(); }
+
+    void restoreSize() {
+        if (sizedNow() || window_->size() == ownSize()) return;
+        window_->resize(ownSize());
+    }
 
     bool sizedNow() const {
         const QWindow* handle = window_->windowHandle();
@@ -154,6 +184,7 @@ private:
     QWidget* window_;
     QPoint place_;
     bool wayland_;
+    bool statesFirst_;
     bool watching_ = false;
     QTimer settle_;
     // Back from a maximised or full-screen state, not yet at its place.

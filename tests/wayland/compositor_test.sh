@@ -44,6 +44,14 @@ case $compositor in
       --width $width --height $height --no-lockscreen >"$workdir/compositor.log" 2>&1 &
     ;;
   mutter)
+    # mutter 49 and later run nested only as --devkit, whose window is the
+    # viewer of mutter-dev-bin, fed by a PipeWire screen cast; that is not
+    # set up here, and the test is skipped (CTest's status 77) with why.
+    if ! mutter --help 2>&1 | grep -q -- --nested; then
+      echo "SKIP: $(mutter --version | head -n 1) has no --nested (its --devkit needs" \
+        "mutter-dev-bin's viewer and PipeWire); this test runs mutter 43 to 48"
+      exit 77
+    fi
     mutter --nested --wayland --no-x11 --wayland-display "$socket" \
       >"$workdir/compositor.log" 2>&1 &
     ;;

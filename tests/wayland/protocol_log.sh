@@ -29,3 +29,11 @@ other_frames_since() {  # from, own frame...
     [[ " $* " == *" $frame "* ]] || echo "$frame"
   done | paste -sd ' '
 }
+# Those of them that the compositor did not ask for either, in a configure
+# from line $1 on.
+unasked_frames_since() {  # from, own frame...
+  local frame
+  for frame in $(other_frames_since "$@"); do
+    [ -n "$(log_since "$1" "xdg_toplevel[@#][0-9]+\.configure\(${frame/x/, }, ")" ] || echo "$frame"
+  done | paste -sd ' '
+}

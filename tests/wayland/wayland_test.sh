@@ -11,10 +11,13 @@
 # trigger weston's bindings. The program's side of the protocol is read from
 # its WAYLAND_DEBUG log; the boxes are read through weston's Xwayland, which
 # hands the Wayland clipboard to X clients without taking the focus.
-# Usage: wayland_test.sh PROGRAM WM_DELETE_WINDOW_HELPER SCREEN_PIXELS_HELPER
+# Usage: wayland_test.sh PROGRAM WM_DELETE_WINDOW_HELPER SCREEN_PIXELS_HELPER QT_VERSION
 set -euo pipefail
 source "$(dirname "$0")/../desktop.sh"
-name_arguments program close_helper screen_pixels -- "$@"
+name_arguments program close_helper screen_pixels qt_version -- "$@"
+# Up to Qt 6.8 Qt tells the window a configure's states before its size.
+states_first=0
+[ "$(printf '%s\n' 6.9 "$qt_version" | sort -V | head -n 1)" == 6.9 ] || states_first=1
 
 scratch_folder app weston
 
@@ -141,11 +144,13 @@ read_focused_box() {
 convert_hundred_marks
 
 # Each request must reach the compositor (its answer, or the request itself,
-# is in the log), and leave the program running at its size, drawn whole and
-# never at another size. weston maximises the fixed window all the same, and
-# ends the connection of a client that answers with another size; it is
-# answered by mapping the window anew. A full-screen window may stay
-# smaller than the output, and is asked back to its normal state.
+# is in the log), and leave the program running at its size, drawn whole. A
+# maximised or full-screen state is asked back. weston gives the fixed window
+# other sizes all the same, and ends the connection of a client that does not
+# draw a maximised window at the size asked for: where Qt tells the window its
+# states before its size, nothing is drawn at another size; Qt 6.11 draws a
+# configure's size before the window hears of the states that come with it,
+# and the window is drawn at that size once, as asked.
 request() {  # description, pattern of the proof in the log, action...
   local description=$1 proof=$2 from
   shift 2
@@ -160,7 +165,11 @@ request() {  # description, pattern of the proof in the log, action...
     check "$description: then asks for its normal state back" 1 \
       "$([ -n "$(log_since $from "unset_(maximized|fullscreen)\(")" ] && echo 1 || echo 0)"
   fi
-  check "$description: no frame drawn at another size" "" "$(other_frames_since $from "$frame" "$content")"
+  check "$description: no frame drawn at a size the compositor did not ask for" "" \
+    "$(unasked_frames_since $from "$frame" "$content")"
+  if [ "$states_first" == 1 ]; then
+    check "$description: no frame drawn at another size" "" "$(other_frames_since $from "$frame" "$content")"
+  fi
   check "$description: still running" 1 "$(running && echo 1 || echo 0)"
   check "$description: size unchanged" "$size" "$(window_size)"
   running && drawn_whole "$description"
