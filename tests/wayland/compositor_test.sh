@@ -10,10 +10,10 @@
 # The compositor runs nested in the test's own Xvfb, in its X11 windowed
 # mode, where xdotool's keys and pointer reach it as a user's; the program's
 # side of the protocol is read from its WAYLAND_DEBUG log.
-# Usage: compositor_test.sh COMPOSITOR PROGRAM SCREEN_PIXELS  (kwin or mutter)
+# Usage: compositor_test.sh COMPOSITOR PROGRAM SCREEN_PIXELS CURSOR_IMAGE  (kwin or mutter)
 set -euo pipefail
 source "$(dirname "$0")/../desktop.sh"
-name_arguments compositor program screen_pixels -- "$@"
+name_arguments compositor program screen_pixels cursor_image -- "$@"
 
 scratch_folder app compositor_process bus
 
@@ -200,6 +200,18 @@ case $compositor in
   kwin)
     # KWin gives a Wayland client no way to take Minimise away.
     check "KWin's title bar: Minimise and Close, no Maximise" 2 "$(title_bar_buttons)"
+    # KWin shows its cursor as the X cursor of its window: at the window's
+    # edges, just outside it, the same as on the desktop.
+    cursor_at() { point_at "$1" "$2" && "$cursor_image"; }
+    find_surface
+    if [ "$left" -lt $((width / 2)) ]; then desktop=(790 590); else desktop=(10 10); fi
+    on_desktop=$(cursor_at "${desktop[@]}")
+    right=$((left + surface_width + 1)) bottom=$((top + surface_height + 1))
+    for edge in "bottom-right corner:$right $bottom" "right edge:$right $((top + surface_height / 2))" \
+      "bottom edge:$((left + surface_width / 2)) $bottom"; do
+      # shellcheck disable=SC2086
+      check "no resize cursor at the window's ${edge%%:*}" "$on_desktop" "$(cursor_at ${edge#*:})"
+    done
     try "KWin's Meta+PgUp (maximise)" xdotool key super+Page_Up
     try "KWin's Meta+Up (tile to the top)" xdotool key super+Up
     try "KWin's Meta+Left (tile to the left)" xdotool key super+Left

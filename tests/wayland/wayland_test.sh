@@ -82,7 +82,9 @@ window_size() {
 }
 size=$(window_size)
 frame=$(frames_since 1)
-content=$(grep -aoE 'set_min_size\([0-9]+, [0-9]+\)' "$log" | tail -n 1 | sed -E 's/.*\(([0-9]+), ([0-9]+)\)/\1x\2/')
+# The window without Qt's frame, as a full-screen window is drawn: its size as
+# first told (Qt 6.11 adds its frame to the minimum it tells later).
+content=$(grep -aoE 'set_min_size\([0-9]+, [0-9]+\)' "$log" | head -n 1 | sed -E 's/.*\(([0-9]+), ([0-9]+)\)/\1x\2/')
 check "the window tells the compositor its fixed size as its minimum" 1 "$(grep -ac 'set_min_size(364, 420)' "$log")"
 
 # weston's X11 backend moves its pointer by the X pointer's relative motion;
