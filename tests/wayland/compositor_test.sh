@@ -17,11 +17,12 @@ name_arguments compositor program screen_pixels cursor_image -- "$@"
 
 scratch_folder app compositor_process bus
 
-source "$here/protocol_log.sh"
+source "$here/wayland.sh"
 running() { kill -0 "$app" 2>/dev/null; }
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG QT_SCALE_FACTOR
 unset QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
+use_leak_rules
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 width=800 height=600
 start_xvfb "$workdir" "${width}x${height}x24"
@@ -236,4 +237,5 @@ try "a drag at the window's bottom-right corner" drag_corner
 xdotool key alt+F4
 await_exit
 check "Alt+F4 ends the program with status 0" 0 "$status"
+[ "$status" == 0 ] || grep -av '^\[' "$log" | tail -n 30 || true
 finish

@@ -26,18 +26,12 @@ must() {  # description, command, seconds
   wait_for "$2" "$3" && return 0
   give_up "$1"
 }
-source "$here/protocol_log.sh"
+source "$here/wayland.sh"
 running() { kill -0 "$app" 2>/dev/null; }
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG QT_SCALE_FACTOR
 unset QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
-# In a sanitizer build the leak report leaves out what the libraries of
-# lsan.supp here keep to the end, beside the project's own rules; it needs
-# whole stack traces to see those libraries.
-shared_rules=$(sed -nE 's/(^|.*:)suppressions=([^:]*).*/\2/p' <<<"${LSAN_OPTIONS:-}")
-cat ${shared_rules:+"$shared_rules"} "$here/lsan.supp" >"$workdir/lsan.supp"
-LSAN_OPTIONS="$(sed -E 's/(^|:)suppressions=[^:]*//; s/^://' <<<"${LSAN_OPTIONS:-}")"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$workdir/lsan.supp:fast_unwind_on_malloc=0"
+use_leak_rules
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 width=640 height=520
 

@@ -1,5 +1,17 @@
-# Sourced by the Wayland tests: reading the program's side of the protocol
-# from its WAYLAND_DEBUG log, whose path is in log.
+# Sourced by the Wayland tests: the leak rules of a sanitizer build, and the
+# program's side of the protocol read from its WAYLAND_DEBUG log, whose path
+# is in log.
+
+# In a sanitizer build the leak report leaves out what the libraries of
+# lsan.supp here keep to the end, beside the project's own rules; it needs
+# whole stack traces to see those libraries. Call it once workdir is made.
+use_leak_rules() {
+  local shared_rules
+  shared_rules=$(sed -nE 's/(^|.*:)suppressions=([^:]*).*/\2/p' <<<"${LSAN_OPTIONS:-}")
+  cat ${shared_rules:+"$shared_rules"} "$here/lsan.supp" >"$workdir/lsan.supp"
+  LSAN_OPTIONS="$(sed -E 's/(^|:)suppressions=[^:]*//; s/^://' <<<"${LSAN_OPTIONS:-}")"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$workdir/lsan.supp:fast_unwind_on_malloc=0"
+}
 
 log_lines() { wc -l <"$log"; }
 # Lines of the log from line $1 on that match $2.
