@@ -199,6 +199,8 @@ drag_corner() {  # from just outside the bottom-right corner, outwards
 
 case $compositor in
   kwin)
+    check "KWin draws the title bar (server-side decoration)" 1 \
+      "$([ -n "$(log_since 1 'zxdg_toplevel_decoration_v1[@#][0-9]+\.configure\(2\)')" ] && echo 1 || echo 0)"
     # KWin gives a Wayland client no way to take Minimise away.
     check "KWin's title bar: Minimise and Close, no Maximise" 2 "$(title_bar_buttons)"
     # KWin shows its cursor as the X cursor of its window: at the window's
