@@ -125,7 +125,7 @@ surface_height=${surface_height%% *}
 
 # The title bar: KWin draws its own above the surface, mutter leaves it to
 # Qt, which draws it at the top of the surface. Its band of button symbols,
-# as rows from the surface's top, and the button nearest each edge.
+# as rows from the surface's top.
 case $compositor in
   kwin) band=(-26 -10) ;;
   mutter) band=(6 24) ;;
@@ -158,8 +158,8 @@ try() {  # description, action...
   shift
   from=$(($(log_lines) + 1))
   "$@"
-  # What the compositor makes of it is over within this second on a busy
-  # machine; nothing further is awaited.
+  # An observation window: what the compositor makes of the action is over
+  # within this second on a busy machine, and nothing else is awaited.
   sleep 1
   check "$description: still running" 1 "$(running && echo 1 || echo 0)"
   check "$description: its size unchanged" "$size" "$(window_size)"
@@ -175,9 +175,9 @@ try() {  # description, action...
 # Puts the pointer at a point of the screen, coming from outside the window
 # (see find_surface).
 point_at() {  # x, y
-  local outside=0
-  [ "$1" -lt $((width / 2)) ] && outside=$((width - 1))
-  xdotool mousemove "$outside" "$outside" sleep 0.1 mousemove "$1" "$2" sleep 0.2
+  local outside=(0 0)
+  [ "$1" -ge $((width / 2)) ] || outside=($((width - 1)) $((height - 1)))
+  xdotool mousemove "${outside[@]}" sleep 0.1 mousemove "$1" "$2" sleep 0.2
 }
 title_bar() {  # x from the surface's left: x and y are then a point of the title bar
   find_surface
@@ -207,7 +207,8 @@ case $compositor in
     # edges, just outside it, the same as on the desktop.
     cursor_at() { point_at "$1" "$2" && "$cursor_image"; }
     find_surface
-    if [ "$left" -lt $((width / 2)) ]; then desktop=(790 590); else desktop=(10 10); fi
+    desktop=(10 10)
+    [ "$left" -ge $((width / 2)) ] || desktop=($((width - 10)) $((height - 10)))
     on_desktop=$(cursor_at "${desktop[@]}")
     right=$((left + surface_width + 1)) bottom=$((top + surface_height + 1))
     for edge in "bottom-right corner:$right $bottom" "right edge:$right $((top + surface_height / 2))" \
