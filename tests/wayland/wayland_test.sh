@@ -11,11 +11,15 @@
 # trigger weston's bindings. The program's side of the protocol is read from
 # its WAYLAND_DEBUG log; the boxes are read through weston's Xwayland, which
 # hands the Wayland clipboard to X clients without taking the focus.
-# Usage: wayland_test.sh PROGRAM WM_DELETE_WINDOW_HELPER SCREEN_PIXELS_HELPER QT_VERSION
+# Usage: wayland_test.sh PROGRAM WM_DELETE_WINDOW_HELPER SCREEN_PIXELS_HELPER
 set -euo pipefail
 source "$(dirname "$0")/../desktop.sh"
-name_arguments program close_helper screen_pixels qt_version -- "$@"
-# Up to Qt 6.8 Qt tells the window a configure's states before its size.
+name_arguments program close_helper screen_pixels -- "$@"
+# Up to Qt 6.8 Qt tells the window a configure's states before its size. The
+# Qt the program runs with is the one its Qt Core library's file is named for.
+qt_version=$(readlink -f "$(ldd "$program" | awk '$1 ~ /^libQt6Core\.so/ { print $3 }')" |
+  sed -nE 's/.*\.so\.([0-9]+\.[0-9]+(\.[0-9]+)?)$/\1/p')
+[ -n "$qt_version" ] || give_up "no Qt 6 Core library found for $program"
 states_first=0
 [ "$(printf '%s\n' 6.9 "$qt_version" | sort -V | head -n 1)" == 6.9 ] || states_first=1
 
