@@ -60,6 +60,9 @@ packages=(
   libxdamage-dev dbus-daemon
   # The Wayland test: weston with its Xwayland, and Qt's Wayland platform.
   weston xwayland qt6-wayland
+  # The Wayland tests under the desktops' own compositors: KDE Plasma's KWin
+  # with its Breeze title bar, and GNOME's mutter.
+  kwin-wayland kwin-style-breeze mutter
   # The window-manager test: three X11 window managers that do not all honour
   # a fixed size, and a pager's requests to them.
   icewm fluxbox xfwm4 wmctrl

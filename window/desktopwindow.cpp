@@ -19,22 +19,26 @@ constexpr Qt::WindowStates sizedByDesktop = Qt::WindowMaximized | Qt::WindowFull
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // Qt's Wayland client applies a configure by telling the window its states and
-// then its size. Up to Qt 6.8 both reach the window in that order; Qt 6.11
-// hands over the size at once, from inside the configure, and the states only
-// from the event loop, after it has drawn at that size. Releases in between
-// are taken to be like 6.11: the path taken then holds either way.
+// then its size. Up to Qt 6.8 both reach the window in that order (Qt 6.4
+// keeps the size within the window's limits, 6.8 takes it as it comes); Qt
+// 6.11 hands over the size at once, from inside the configure, and the states
+// only from the event loop, after it has drawn at that size. Releases in
+// between are taken to be like 6.11: the path taken then holds either way.
 bool statesBeforeSize() { return QLibraryInfo::version() < QVersionNumber(6, 9); }
 
 // Watches one window's states, size and place and puts them back.
 //
-// A Wayland compositor asks the window for each state and size and waits for
-// its answer: a state is undone from the event loop, once Qt has answered
-// with what the protocol demands (a maximised window drawn at the size asked
-// for), and a size in the normal state at once, before it is drawn. Where Qt
-// tells the window a size before the states that come with it, the size is
-// judged from the event loop too, once those states are known: undone at
-// once, a maximised size would be drawn smaller, and the compositor would end
-// the connection. Only the compositor places the window there.
+// On Wayland the window's fixed size is its minimum and its maximum, which
+// tells the compositor that it cannot be resized: KWin and mutter then offer
+// no Maximise and ask for no other size. weston maximises the window and
+// makes it full screen whatever its limits say, and ends the connection of a
+// client whose maximised window keeps a size of its own. Where Qt tells the
+// window such a state before its size, the window asks for its normal state
+// and is mapped anew before anything is drawn, and a size given in the
+// normal state is undone at once. Where Qt tells the size first, the size is
+// judged from the event loop, once the states are known, and a state is
+// undone once Qt has answered it as the protocol demands (drawn at the size
+// asked for). Only the compositor places the window there.
 //
 // An X11 window manager acts on its own, in a burst of moves, resizes and
 // state changes (Fluxbox moves the window a pixel before making it full
@@ -51,15 +55,6 @@ public:
           place_(window->geometry().topLeft()),
           wayland_(onWayland()),
           statesFirst_(statesBeforeSize()) {
-        if (wayland_) {
-            // A compositor may insist on a maximised size: weston ends the
-            // connection of a client whose window then keeps a size of its
-            // own. Qt never grows a window past its maximum, so the maximum
-            // is lifted and the size kept here instead; the minimum still
-            // stops shrinking.
-            window->setMinimumSize(window->size());
-            window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        }
         settle_.setSingleShot(true);
         settle_.setInterval(burstTime);
         connect(&settle_, &QTimer::timeout, this, &FixedSizeGuard::putBack);
@@ -111,6 +106,8 @@ private:
                         settle_.start();
                     } else if (state == Qt::WindowMinimized) {
                         QTimer::singleShot(0, this, &FixedSizeGuard::showAgain);
+                    } else if ((state & sizedByDesktop) && statesFirst_) {
+                        mapAnew();
                     } else if (state & sizedByDesktop) {
                         QTimer::singleShot(0, this, &FixedSizeGuard::restoreState);
                     }
@@ -121,6 +118,15 @@ private:
         QWindow* handle = window_->windowHandle();
         if (handle == nullptr || !(handle->windowStates() & sizedByDesktop)) return;
         handle->setWindowStates(handle->windowStates() & ~sizedByDesktop);
+    }
+
+    // Called as Qt tells of the state, before it draws the window at the
+    // size that comes with it: a surface never drawn in that state ends
+    // nothing.
+    void mapAnew() {
+        window_->windowHandle()->setWindowStates(Qt::WindowNoState);
+        window_->hide();
+        window_->show();
     }
 
     // A Wayland client cannot take back a minimise, and some compositors
@@ -135,18 +141,18 @@ private:
         window_->show();
     }
 
-    // The window's own size, fixed as its minimum (and on X11 its maximum):
-    // whatever size the window gives itself is followed.
+    // The window's own size, fixed as its minimum and maximum: whatever size
+    // the window gives itself is followed.
     QSize ownSize() const { return window_->minimumSize(); }
-
-    bool sizedNow() const {
-        const QWindow* handle = window_->windowHandle();
-        return handle != nullptr && (handle->windowStates() & sizedByDesktop);
-    }
 
     void restoreSize() {
         if (sizedNow() || window_->size() == ownSize()) return;
         window_->resize(ownSize());
+    }
+
+    bool sizedNow() const {
+        const QWindow* handle = window_->windowHandle();
+        return handle != nullptr && (handle->windowStates() & sizedByDesktop);
     }
 
     // Once a window manager's burst is over: back to the normal state, then

@@ -15,6 +15,13 @@
 set -euo pipefail
 source "$(dirname "$0")/../desktop.sh"
 name_arguments program close_helper screen_pixels -- "$@"
+# Up to Qt 6.8 Qt tells the window a configure's states before its size. The
+# Qt the program runs with is the one its Qt Core library's file is named for.
+qt_version=$(readlink -f "$(ldd "$program" | awk '$1 ~ /^libQt6Core\.so/ { print $3 }')" |
+  sed -nE 's/.*\.so\.([0-9]+\.[0-9]+(\.[0-9]+)?)$/\1/p')
+[ -n "$qt_version" ] || give_up "no Qt 6 Core library found for $program"
+states_first=0
+[ "$(printf '%s\n' 6.9 "$qt_version" | sort -V | head -n 1)" == 6.9 ] || states_first=1
 
 scratch_folder app weston
 
@@ -23,20 +30,12 @@ must() {  # description, command, seconds
   wait_for "$2" "$3" && return 0
   give_up "$1"
 }
+source "$here/wayland.sh"
 running() { kill -0 "$app" 2>/dev/null; }
-# Lines of the program's protocol log from line $1 on that match $2.
-log_since() { tail -n +"$1" "$log" | grep -aE "$2" || true; }
-log_lines() { wc -l <"$log"; }
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG QT_SCALE_FACTOR
 unset QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
-# In a sanitizer build the leak report leaves out what the libraries of
-# lsan.supp here keep to the end, beside the project's own rules; it needs
-# whole stack traces to see those libraries.
-shared_rules=$(sed -nE 's/(^|.*:)suppressions=([^:]*).*/\2/p' <<<"${LSAN_OPTIONS:-}")
-cat ${shared_rules:+"$shared_rules"} "$here/lsan.supp" >"$workdir/lsan.supp"
-LSAN_OPTIONS="$(sed -E 's/(^|:)suppressions=[^:]*//; s/^://' <<<"${LSAN_OPTIONS:-}")"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$workdir/lsan.supp:fast_unwind_on_malloc=0"
+use_leak_rules
 export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
 width=640 height=520
 
@@ -80,6 +79,10 @@ window_size() {
     sed -E 's/.*\(0, 0, ([0-9]+), ([0-9]+)\)/\1 x \2/'
 }
 size=$(window_size)
+frame=$(frames_since 1)
+# The window without Qt's frame, as a full-screen window is drawn: its size as
+# first told (Qt 6.11 adds its frame to the minimum it tells later).
+content=$(grep -aoE 'set_min_size\([0-9]+, [0-9]+\)' "$log" | head -n 1 | sed -E 's/.*\(([0-9]+), ([0-9]+)\)/\1x\2/')
 check "the window tells the compositor its fixed size as its minimum" 1 "$(grep -ac 'set_min_size(364, 420)' "$log")"
 
 # weston's X11 backend moves its pointer by the X pointer's relative motion;
@@ -140,23 +143,14 @@ read_focused_box() {
 }
 convert_hundred_marks
 
-# The size the window's geometry had when the window first committed its
-# surface after the first configure from line $1 on that matches $2: its
-# answer to that configure.
-answer_to() {  # from, pattern of the configure
-  local surface  # the window's wl_surface now, as the log names it
-  surface=$(grep -aoE 'get_xdg_surface\(new id xdg_surface[@#][0-9]+, wl_surface[@#][0-9]+\)' "$log" |
-    tail -n 1 | grep -oE 'wl_surface[@#][0-9]+')
-  tail -n +"$1" "$log" | configure=$2 commit="> $surface.commit(" awk '
-    /set_window_geometry\(/ { geometry = $0 }
-    asked && index($0, ENVIRON["commit"]) { print geometry; exit }
-    $0 ~ ENVIRON["configure"] { asked = 1 }' |
-    sed -nE 's/.*set_window_geometry\(0, 0, ([0-9]+), ([0-9]+)\).*/\1 x \2/p'
-}
 # Each request must reach the compositor (its answer, or the request itself,
 # is in the log), and leave the program running at its size, drawn whole. A
-# maximised or full-screen state is answered as xdg-shell demands, with the
-# window drawn at the output's size, and then asked back.
+# maximised or full-screen state is asked back. weston gives the fixed window
+# other sizes all the same, and ends the connection of a client that does not
+# draw a maximised window at the size asked for: where Qt tells the window its
+# states before its size, nothing is drawn at another size; Qt 6.11 draws a
+# configure's size before the window hears of the states that come with it,
+# and the window is drawn at that size once, as asked.
 request() {  # description, pattern of the proof in the log, action...
   local description=$1 proof=$2 from
   shift 2
@@ -168,10 +162,13 @@ request() {  # description, pattern of the proof in the log, action...
   sleep 0.3
   check "$description: reached the compositor" 1 "$([ -n "$(log_since $from "$proof")" ] && echo 1 || echo 0)"
   if [ "$proof" == "$output_sized" ]; then
-    check "$description: commits the size the compositor configured" \
-      "$width x $height" "$(answer_to $from "$proof")"
     check "$description: then asks for its normal state back" 1 \
       "$([ -n "$(log_since $from "unset_(maximized|fullscreen)\(")" ] && echo 1 || echo 0)"
+  fi
+  check "$description: no frame drawn at a size the compositor did not ask for" "" \
+    "$(unasked_frames_since $from "$frame" "$content")"
+  if [ "$states_first" == 1 ]; then
+    check "$description: no frame drawn at another size" "" "$(other_frames_since $from "$frame" "$content")"
   fi
   check "$description: still running" 1 "$(running && echo 1 || echo 0)"
   check "$description: size unchanged" "$size" "$(window_size)"
@@ -185,15 +182,18 @@ request() {  # description, pattern of the proof in the log, action...
   fi
 }
 output_sized="xdg_toplevel[@#][0-9]+\.configure\($width, $height, "
-request "Maximise in the title bar" "$output_sized" click "$(title_button maximise)" 15
+request "Maximise in the title bar" "xdg_toplevel[@#][0-9]+\.set_maximized\(" \
+  click "$(title_button maximise)" 15
 request "weston's Super+Shift+M (maximise)" "$output_sized" xdotool key super+shift+m
 request "weston's Super+Shift+F (full screen)" "$output_sized" xdotool key super+shift+f
+shown() { grep -ac 'set_title("Koersdraaier ver. 2.1")' "$log"; }
 minimise() {  # and wait for the window to be shown again
   click "$(title_button minimise)" 15
-  wait_for '[ "$(grep -ac "set_title(\"Koersdraaier ver. 2.1\")" "$log")" -ge 2 ] || ! running' 5 || true
+  wait_for '[ "$(shown)" -gt "$shown_before" ] || ! running' 5 || true
 }
+shown_before=$(shown)
 request "Minimise in the title bar" "set_minimized\(" minimise
-check "minimised: the window is shown again" 2 "$(grep -ac 'set_title("Koersdraaier ver. 2.1")' "$log")"
+check "minimised: the window is shown again" $((shown_before + 1)) "$(shown)"
 resize_by_weston() {  # Super and the right button, dragged from near the bottom-right corner
   find_surface
   local w=${size%% *} h=${size##* }

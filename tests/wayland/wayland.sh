@@ -1,0 +1,51 @@
+# Sourced by the Wayland tests: the leak rules of a sanitizer build, and the
+# program's side of the protocol read from its WAYLAND_DEBUG log, whose path
+# is in log.
+
+# In a sanitizer build the leak report leaves out what the libraries of
+# lsan.supp here keep to the end, beside the project's own rules; it needs
+# whole stack traces to see those libraries. Call it once workdir is made.
+use_leak_rules() {
+  local shared_rules
+  shared_rules=$(sed -nE 's/(^|.*:)suppressions=([^:]*).*/\2/p' <<<"${LSAN_OPTIONS:-}")
+  cat ${shared_rules:+"$shared_rules"} "$here/lsan.supp" >"$workdir/lsan.supp"
+  LSAN_OPTIONS="$(sed -E 's/(^|:)suppressions=[^:]*//; s/^://' <<<"${LSAN_OPTIONS:-}")"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$workdir/lsan.supp:fast_unwind_on_malloc=0"
+}
+
+log_lines() { wc -l <"$log"; }
+# Lines of the log from line $1 on that match $2.
+log_since() { tail -n +"$1" "$log" | grep -aE "$2" || true; }
+
+# The sizes of the frames drawn into the window from line $1 on, each once,
+# on one line: the buffers attached to the window's surfaces, by the size
+# each was made with. The cursor's surface is not the window's.
+frames_since() {  # from
+  awk -v from="$1" '
+    function grab(pattern) { return match($0, pattern) ? substr($0, RSTART, RLENGTH) : "" }
+    /get_xdg_surface\(/ { surface = grab("wl_surface[@#][0-9]+\\)"); sub(/\)$/, "", surface)
+      window[surface] = 1 }
+    /create_buffer\(new id/ { split(substr($0, index($0, "create_buffer(")), field, ", ")
+      size[grab("wl_buffer[@#][0-9]+")] = field[3] "x" field[4] }
+    NR >= from && / -> wl_surface[@#][0-9]+\.attach\(wl_buffer/ {
+      buffer = grab("wl_buffer[@#][0-9]+")
+      if (window[grab("wl_surface[@#][0-9]+")] && !seen[size[buffer]]++) print size[buffer] }
+  ' "$log" | paste -sd ' '
+}
+# Those of them other than the window's own frames: with Qt's title bar
+# and frame, and without them (a full-screen window has none).
+other_frames_since() {  # from, own frame...
+  local from=$1 frame
+  shift
+  for frame in $(frames_since "$from"); do
+    [[ " $* " == *" $frame "* ]] || echo "$frame"
+  done | paste -sd ' '
+}
+# Those of them that the compositor did not ask for either, in a configure
+# from line $1 on.
+unasked_frames_since() {  # from, own frame...
+  local frame
+  for frame in $(other_frames_since "$@"); do
+    [ -n "$(log_since "$1" "xdg_toplevel[@#][0-9]+\.configure\(${frame/x/, }, ")" ] || echo "$frame"
+  done | paste -sd ' '
+}
