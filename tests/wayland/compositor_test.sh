@@ -15,7 +15,7 @@ set -euo pipefail
 source "$(dirname "$0")/../desktop.sh"
 name_arguments compositor program screen_pixels cursor_image -- "$@"
 
-scratch_folder app compositor_process bus
+scratch_folder app compositor_process wireplumber_process pipewire_process bus
 
 source "$here/wayland.sh"
 running() { kill -0 "$app" 2>/dev/null; }
@@ -45,22 +45,40 @@ case $compositor in
       --width $width --height $height --no-lockscreen >"$workdir/compositor.log" 2>&1 &
     ;;
   mutter)
-    # mutter 49 and later run nested only as --devkit, whose window is the
-    # viewer of mutter-dev-bin, fed by a PipeWire screen cast; that is not
-    # set up here, and the test is skipped (CTest's status 77) with why.
-    if ! mutter --help 2>&1 | grep -q -- --nested; then
-      echo "SKIP: $(mutter --version | head -n 1) has no --nested (its --devkit needs" \
-        "mutter-dev-bin's viewer and PipeWire); this test runs mutter 43 to 48"
-      exit 77
+    if mutter --help 2>&1 | grep -q -- --nested; then
+      mutter --nested --wayland --no-x11 --wayland-display "$socket" \
+        >"$workdir/compositor.log" 2>&1 &
+    else
+      # mutter 49 and later run nested only as --devkit: its monitor is a
+      # virtual one, sent as a PipeWire screen cast to mutter-dev-bin's
+      # viewer, a GTK window on the test's X server that hands its keys and
+      # pointer on to mutter. PipeWire wants WirePlumber to link the cast.
+      for part in /usr/libexec/mutter-devkit pipewire wireplumber; do
+        command -v "$part" >/dev/null || {
+          echo "SKIP: $(mutter --version | head -n 1) runs nested only with --devkit, which" \
+            "needs mutter-dev-bin's viewer, pipewire and wireplumber: $part is missing"
+          exit 77
+        }
+      done
+      pipewire >"$workdir/pipewire.log" 2>&1 &
+      pipewire_process=$!
+      wait_for '[ -S "$workdir/pipewire-0" ]' 10 '! kill -0 $pipewire_process' ||
+        give_up "PipeWire did not start: $(tail -n 5 "$workdir/pipewire.log")"
+      wireplumber >"$workdir/wireplumber.log" 2>&1 &
+      wireplumber_process=$!
+      mutter --devkit --wayland --no-x11 --wayland-display "$socket" \
+        >"$workdir/compositor.log" 2>&1 &
     fi
-    mutter --nested --wayland --no-x11 --wayland-display "$socket" \
-      >"$workdir/compositor.log" 2>&1 &
     ;;
   *) give_up "no such compositor: $compositor" ;;
 esac
 compositor_process=$!
 wait_for '[ -S "$workdir/$socket" ]' 30 '! kill -0 $compositor_process' ||
   give_up "$compositor did not start: $(tail -n 5 "$workdir/compositor.log")"
+# The devkit's monitor comes once its viewer takes the screen cast.
+[ -z "${pipewire_process:-}" ] ||
+  wait_for 'grep -q "Added virtual monitor" "$workdir/compositor.log"' 30 '! kill -0 $compositor_process' ||
+  give_up "mutter's devkit showed no monitor: $(tail -n 5 "$workdir/compositor.log")"
 
 log=$workdir/program.log
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
