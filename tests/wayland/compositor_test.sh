@@ -8,8 +8,9 @@
 # never be drawn at a size other than its own.
 #
 # The compositor runs nested in the test's own Xvfb, in its X11 windowed
-# mode, where xdotool's keys and pointer reach it as a user's; the program's
-# side of the protocol is read from its WAYLAND_DEBUG log.
+# mode (mutter 49 and later: its devkit's viewer window), where xdotool's
+# keys and pointer reach it as a user's; the program's side of the protocol
+# is read from its WAYLAND_DEBUG log.
 # Usage: compositor_test.sh COMPOSITOR PROGRAM SCREEN_PIXELS CURSOR_IMAGE  (kwin or mutter)
 set -euo pipefail
 source "$(dirname "$0")/../desktop.sh"
