@@ -19,6 +19,7 @@ name_arguments compositor program screen_pixels cursor_image -- "$@"
 scratch_folder app compositor_process wireplumber_process pipewire_process bus
 
 source "$here/wayland.sh"
+read_qt_version "$program"
 running() { kill -0 "$app" 2>/dev/null; }
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG QT_SCALE_FACTOR
@@ -182,7 +183,21 @@ try() {  # description, action...
   sleep 1
   check "$description: still running" 1 "$(running && echo 1 || echo 0)"
   check "$description: its size unchanged" "$size" "$(window_size)"
-  check "$description: no frame drawn at another size" "" "$(other_frames_since $from "$frame" "$content")"
+  if [ "${granted:-}" == 1 ] && [ "$states_first" == 0 ]; then
+    # A maximise the compositor grants whatever the window's limits (mutter
+    # 50 grants the client's own request from Qt's title bar): where Qt
+    # tells the window the configure's size before its states (Qt 6.11), it
+    # is drawn once at the size asked for before the window can ask back.
+    check "$description: no frame drawn at a size the compositor did not ask for" "" \
+      "$(unasked_frames_since $from "$frame" "$content")"
+    check "$description: then asks for its normal state back" 1 \
+      "$([ -n "$(log_since $from "unset_maximized\(")" ] && echo 1 || echo 0)"
+    local drawn
+    drawn=$(other_frames_since $from "$frame" "$content")
+    [ -z "$drawn" ] || echo "known: $description: Qt $qt_version drew $drawn once, the size the compositor asked for"
+  else
+    check "$description: no frame drawn at another size" "" "$(other_frames_since $from "$frame" "$content")"
+  fi
   if ! running; then
     await_exit
     echo "the program ended with status $status:"
@@ -247,7 +262,7 @@ case $compositor in
       point_at "$x" "$y"
       xdotool click 1
     }
-    try "Maximise in Qt's title bar" maximise_in_title_bar
+    granted=1 try "Maximise in Qt's title bar" maximise_in_title_bar
     try "mutter's Super+Up (maximise)" xdotool key super+Up
     try "mutter's Alt+F10 (maximise)" xdotool key alt+F10
     try "mutter's Super+Left (tile to the left)" xdotool key super+Left
