@@ -36,6 +36,13 @@ mapfile -t debian_test_packages < <(
     control_field "$debian/tests/control" Depends
   } | names)
 
+# mutter 49 and later run nested only as --devkit, whose window is
+# mutter-dev-bin's viewer of a PipeWire screen cast, linked by WirePlumber:
+# those where the release has mutter-dev-bin (testing; Debian 12 and 13 have
+# mutter's --nested and no such package).
+mutter_devkit=()
+apt-cache show mutter-dev-bin &>/dev/null && mutter_devkit=(mutter-dev-bin pipewire wireplumber)
+
 # The tests, benchmarks, fuzzer and checks, beyond the program's packages.
 packages=(
   "${debian_test_packages[@]}"
@@ -61,8 +68,9 @@ packages=(
   # The Wayland test: weston with its Xwayland, and Qt's Wayland platform.
   weston xwayland qt6-wayland
   # The Wayland tests under the desktops' own compositors: KDE Plasma's KWin
-  # with its Breeze title bar, and GNOME's mutter.
-  kwin-wayland kwin-style-breeze mutter
+  # with its Breeze title bar, and GNOME's mutter, with what its --devkit
+  # needs where it has no --nested (above).
+  kwin-wayland kwin-style-breeze mutter "${mutter_devkit[@]}"
   # The window-manager test: three X11 window managers that do not all honour
   # a fixed size, and a pager's requests to them.
   icewm fluxbox xfwm4 wmctrl

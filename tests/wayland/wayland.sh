@@ -13,6 +13,18 @@ use_leak_rules() {
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$workdir/lsan.supp:fast_unwind_on_malloc=0"
 }
 
+# Whether the Qt the program runs with tells the window a configure's states
+# before its size, as Qt does up to 6.8 (Qt 6.11 tells the size first): the
+# Qt whose Core library the program loads, by that file's name. Sets
+# qt_version and states_first (1 or 0).
+read_qt_version() {  # program
+  qt_version=$(readlink -f "$(ldd "$1" | awk '$1 ~ /^libQt6Core\.so/ { print $3 }')" |
+    sed -nE 's/.*\.so\.([0-9]+\.[0-9]+(\.[0-9]+)?)$/\1/p')
+  [ -n "$qt_version" ] || give_up "no Qt 6 Core library found for $1"
+  states_first=0
+  [ "$(printf '%s\n' 6.9 "$qt_version" | sort -V | head -n 1)" == 6.9 ] || states_first=1
+}
+
 log_lines() { wc -l <"$log"; }
 # Lines of the log from line $1 on that match $2.
 log_since() { tail -n +"$1" "$log" | grep -aE "$2" || true; }

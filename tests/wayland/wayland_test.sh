@@ -15,14 +15,6 @@
 set -euo pipefail
 source "$(dirname "$0")/../desktop.sh"
 name_arguments program close_helper screen_pixels -- "$@"
-# Up to Qt 6.8 Qt tells the window a configure's states before its size. The
-# Qt the program runs with is the one its Qt Core library's file is named for.
-qt_version=$(readlink -f "$(ldd "$program" | awk '$1 ~ /^libQt6Core\.so/ { print $3 }')" |
-  sed -nE 's/.*\.so\.([0-9]+\.[0-9]+(\.[0-9]+)?)$/\1/p')
-[ -n "$qt_version" ] || give_up "no Qt 6 Core library found for $program"
-states_first=0
-[ "$(printf '%s\n' 6.9 "$qt_version" | sort -V | head -n 1)" == 6.9 ] || states_first=1
-
 scratch_folder app weston
 
 # wait_for for a step the rest depends on: the test ends there if it fails.
@@ -31,6 +23,7 @@ must() {  # description, command, seconds
   give_up "$1"
 }
 source "$here/wayland.sh"
+read_qt_version "$program"
 running() { kill -0 "$app" 2>/dev/null; }
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG QT_SCALE_FACTOR
@@ -98,7 +91,6 @@ find_surface() {
   xdotool mousemove $((width / 2)) $((height / 2))
   must "the window is on the screen, under the pointer" \
     '[ -n "$(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(")" ]' 5
-  sleep 0.1
   read -r left top < <(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(" | tail -n 1 |
     sed -E 's/.*, ([0-9.]+), ([0-9.]+)\)$/\1 \2/' |
     awk -v x=$((width / 2)) -v y=$((height / 2)) '{printf "%d %d\n", x - int($1), y - int($2)}')
@@ -133,13 +125,19 @@ drawn_whole() {  # description
 }
 drawn_whole "at start"
 
+# Reads the box that has the focus through weston's Xwayland: its clipboard
+# is first given a marker by a clipboard server of the test's own, which ends
+# once the program's copy has taken the clipboard over.
 read_focused_box() {
-  local from
-  from=$(($(log_lines) + 1))
+  local mark="clipboard marker $BASHPID" value=""
+  printf '%s' "$mark" | DISPLAY="$xwayland" xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  echo $! >>"$workdir/clipboard-servers"
+  wait_for '[ "$(timeout 5 env DISPLAY="$xwayland" xclip -o -selection clipboard 2>/dev/null)" == "$mark" ]' 10 ||
+    { printf '(the clipboard did not take the marker within 10 s)'; return; }
   xdotool key --clearmodifiers ctrl+a ctrl+c
-  wait_for '[ -n "$(log_since $from "set_selection\(")" ]' 5
-  sleep 0.2
-  timeout 10 env DISPLAY="$xwayland" xclip -o -selection clipboard
+  wait_for 'value=$(timeout 5 env DISPLAY="$xwayland" xclip -o -selection clipboard 2>/dev/null) &&
+    [ "$value" != "$mark" ]' 10 || value="(nothing copied within 10 s)"
+  printf '%s' "$value"
 }
 convert_hundred_marks
 
@@ -157,9 +155,12 @@ request() {  # description, pattern of the proof in the log, action...
   from=$(($(log_lines) + 1))
   "$@"
   wait_for '[ -n "$(log_since $from "$proof")" ] || ! running' 5 || true
-  sleep 0.5
   wait_for '[ "$(window_size)" == "$size" ] || ! running' 5 || true
-  sleep 0.3
+  # An observation window: what the compositor and the program still make of
+  # the request (a configure answered, a frame drawn) comes within this
+  # second on a busy machine. The protocol log itself never falls quiet: the
+  # text cursor's blinking draws the window anew twice a second.
+  sleep 1
   check "$description: reached the compositor" 1 "$([ -n "$(log_since $from "$proof")" ] && echo 1 || echo 0)"
   if [ "$proof" == "$output_sized" ]; then
     check "$description: then asks for its normal state back" 1 \
