@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Starts the Windows program under Wine as a user would, on an Xvfb of the
+# test's own and in a copy of the Wine prefix of its own, and runs the UI
+# Automation client beside it in the same prefix: what a Windows screen
+# reader reads of the window, where the focus goes on Tab and which boxes
+# tell of their new text on Enter (uia_client.cpp has the expectations).
+# The program must outlive the client's questions and then close as a close
+# button closes it.
+# Usage: uia_wine.sh PROGRAM.exe UIA_CLIENT.exe WM_DELETE_WINDOW_HELPER WINE_PREFIX
+set -euo pipefail
+source "$(dirname "$0")/../desktop.sh"
+source "$here/wine.sh"
+name_arguments program client close_helper prefix_template -- "$@"
+
+scratch_folder app
+own_prefix "$prefix_template"
+start_xvfb "$workdir"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY LANGUAGE LC_NUMERIC LANG
+export LC_ALL=en_US.UTF-8
+
+wine "$program" >"$workdir/program.log" 2>&1 &
+app=$!
+find_wine_window
+started=$(date +%s%N)
+status=0
+timeout -k 5 90 wine "$client" </dev/null 2>"$workdir/client.log" | tr -d '\r' || status=$?
+echo "figure: the client read the window, 24 Tabs and one Enter in $((($(date +%s%N) - started) / 1000000)) ms"
+check "the UI Automation client finds every check as expected" 0 "$status"
+[ "$status" == 0 ] || sed 's/^/client: /' "$workdir/client.log"
+check "the program still runs" "running" "$(kill -0 "$app" 2>/dev/null && echo running || echo ended)"
+close_window "closing the window ends the program with status 0" 20
+finish
