@@ -272,10 +272,6 @@ public:
         const std::lock_guard lock(mutex_);
         return heard_;
     }
-    void clear() {
-        const std::lock_guard lock(mutex_);
-        heard_.clear();
-    }
 
 private:
     std::mutex mutex_;
@@ -446,7 +442,7 @@ void enterInGuilderBox(IUIAutomation* automation, IUIAutomationElement* window) 
 }
 
 // 24 Tabs from the guilder box: each brings one focus-changed event, of the
-// next control in the focus cycle.
+// next control in the focus cycle, and nothing else does.
 void tabRoundTheCycle(IUIAutomation* automation) {
     Heard heard;
     auto* handler = new FocusHandler(heard);
@@ -456,16 +452,21 @@ void tabRoundTheCycle(IUIAutomation* automation) {
         handler->Release();
         return;
     }
-    std::vector<std::string> perTab;
-    for (std::size_t tab = 0; tab < std::size(focusAfterEachTab); ++tab) {
-        heard.clear();
+    // Each Tab is checked as it comes; a cycle that stops telling of the
+    // focus is given up after a few Tabs, each waited on for 5 s.
+    int unheard = 0;
+    for (std::size_t tab = 0; tab < std::size(focusAfterEachTab) && unheard < 3; ++tab) {
+        const std::size_t before = heard.size();
         press(VK_TAB);
-        perTab.push_back(heard.waitFor(1, std::chrono::seconds(5)) ? heard.all().front()
-                                                                   : "(no focus event)");
-    }
-    for (std::size_t tab = 0; tab < std::size(focusAfterEachTab); ++tab)
+        const bool told = heard.waitFor(before + 1, std::chrono::seconds(5));
+        unheard = told ? 0 : unheard + 1;
         check("Tab " + std::to_string(tab + 1) + ": the focus goes to",
-              announced(*child(focusAfterEachTab[tab])), perTab[tab]);
+              announced(*child(focusAfterEachTab[tab])),
+              told ? heard.all()[before] : "(no focus event within 5 s)");
+    }
+    // One event a Tab: a reader says each stop once.
+    check("focus-changed events in all", std::to_string(std::size(focusAfterEachTab)),
+          std::to_string(heard.size()));
     automation->RemoveFocusChangedEventHandler(handler);
     handler->Release();
 }
