@@ -471,7 +471,24 @@ void tabRoundTheCycle(IUIAutomation* automation) {
     handler->Release();
 }
 
+// The time each step took, for the record.
+class Stopwatch {
+public:
+    void lap(const std::string& what) {
+        const auto now = std::chrono::steady_clock::now();
+        say("figure: " + what + " in " +
+            std::to_string(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - since_).count()) +
+            " ms");
+        since_ = now;
+    }
+
+private:
+    std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+};
+
 int run() {
+    Stopwatch stopwatch;
     HWND handle = nullptr;
     if (!waitUntil([&] { return (handle = FindWindowW(nullptr, windowTitle)) != nullptr; },
                    std::chrono::seconds(30))) {
@@ -492,14 +509,18 @@ int run() {
         fail("ElementFromHandle of the program's window: " + hex(fromHandle));
         return 1;
     }
+    stopwatch.lap("the window found, UI Automation started and the window's element had");
     readTree(automation.get(), window.get(), handle);
+    stopwatch.lap("the tree read");
 
     // Keys go to the window in front.
     SetForegroundWindow(handle);
     if (!waitUntil([&] { return GetForegroundWindow() == handle; }, std::chrono::seconds(10)))
         fail("the program's window did not come to the front within 10 s");
     enterInGuilderBox(automation.get(), window.get());
+    stopwatch.lap("the text-changed events of Enter heard");
     tabRoundTheCycle(automation.get());
+    stopwatch.lap("24 Tabs followed");
     return 0;
 }
 

@@ -15,8 +15,10 @@ name_arguments program client close_helper prefix_template -- "$@"
 scratch_folder app
 own_prefix "$prefix_template"
 start_xvfb "$workdir"
+# A program that crashes ends with Wine's backtrace in its log, rather than
+# waiting behind Wine's crash dialog.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY LANGUAGE LC_NUMERIC LANG
-export LC_ALL=en_US.UTF-8
 
 wine "$program" >"$workdir/program.log" 2>&1 &
 app=$!
@@ -27,6 +29,11 @@ timeout -k 5 90 wine "$client" </dev/null 2>"$workdir/client.log" | tr -d '\r' |
 echo "figure: the client read the window, 24 Tabs and one Enter in $((($(date +%s%N) - started) / 1000000)) ms"
 check "the UI Automation client finds every check as expected" 0 "$status"
 [ "$status" == 0 ] || sed 's/^/client: /' "$workdir/client.log"
-check "the program still runs" "running" "$(kill -0 "$app" 2>/dev/null && echo running || echo ended)"
-close_window "closing the window ends the program with status 0" 20
+if kill -0 "$app" 2>/dev/null; then
+  close_window "closing the window ends the program with status 0" 20
+else
+  await_exit
+  check "the program still runs after the client" "running" "ended with status $status"
+fi
+[ "$failures" == 0 ] || tr -d '\r' <"$workdir/program.log" | tail -n 80 | sed 's/^/program: /'
 finish
