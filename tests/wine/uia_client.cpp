@@ -174,11 +174,17 @@ std::string controlTypeName(long id) {
     return found != names.end() ? found->second : "control type " + std::to_string(id);
 }
 
+// Where a property is read from: asked of the program now, or from what UI
+// Automation fetched with an event, as the program raised it.
+enum class From { program, event };
+
 // A property as a reader gets it, asked for without a default filled in:
 // what the program does not give says so.
-std::string property(IUIAutomationElement* element, PROPERTYID id) {
+std::string property(IUIAutomationElement* element, PROPERTYID id, From from = From::program) {
     Variant value;
-    const HRESULT result = element->GetCurrentPropertyValueEx(id, TRUE, &value.v);
+    const HRESULT result = from == From::program
+                               ? element->GetCurrentPropertyValueEx(id, TRUE, &value.v)
+                               : element->GetCachedPropertyValueEx(id, TRUE, &value.v);
     if (FAILED(result)) return "(error " + hex(result) + ")";
     switch (value.v.vt) {
     case VT_EMPTY: return "(empty)";
@@ -220,10 +226,13 @@ std::string describe(const Rectangle& r) {
 
 // What a reader announces of an element: its control type, its name and
 // its automation id.
-std::string announced(IUIAutomationElement* element) {
-    return property(element, UIA_ControlTypePropertyId) + " '" +
-           property(element, UIA_NamePropertyId) + "' " +
-           property(element, UIA_AutomationIdPropertyId);
+constexpr PROPERTYID announcedProperties[] = {UIA_ControlTypePropertyId, UIA_NamePropertyId,
+                                              UIA_AutomationIdPropertyId};
+
+std::string announced(IUIAutomationElement* element, From from = From::program) {
+    return property(element, UIA_ControlTypePropertyId, from) + " '" +
+           property(element, UIA_NamePropertyId, from) + "' " +
+           property(element, UIA_AutomationIdPropertyId, from);
 }
 
 // Whether an element takes the focus, and whether its value may be
@@ -247,6 +256,32 @@ const Expected* child(const std::string& objectName) {
         if (objectName == c.objectName) return &c;
     return nullptr;
 }
+
+// The elements the handlers were given, held until every event is in. Under
+// Wine an element let go of releases the program's provider for it on a
+// thread of Wine's own, while the program's own thread may be taking that
+// provider for its next event: now and then (about 1 run in 70 on a loaded
+// machine, during the Tabs) the program then called into a destroyed
+// provider and crashed. A screen reader holds on to what has the focus too.
+class Kept {
+public:
+    void add(IUIAutomationElement* element) {
+        element->AddRef();
+        const std::lock_guard lock(mutex_);
+        elements_.push_back(element);
+    }
+    void releaseAll() {
+        const std::lock_guard lock(mutex_);
+        for (IUIAutomationElement* element : elements_) element->Release();
+        elements_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<IUIAutomationElement*> elements_;
+};
+
+Kept kept;
 
 // What the handlers heard, in the order they heard it; they are called on
 // threads of UI Automation's own.
@@ -304,7 +339,12 @@ public:
 
 protected:
     void heard(IUIAutomationElement* element) {
-        heard_.add(element != nullptr ? announced(element) : "(no element)");
+        if (element == nullptr) {
+            heard_.add("(no element)");
+            return;
+        }
+        kept.add(element);
+        heard_.add(announced(element, From::event));
     }
 
 private:
@@ -419,11 +459,12 @@ void readTree(IUIAutomation* automation, IUIAutomationElement* window, HWND hand
 
 // Enter in the guilder box, which has the focus at start: each box Enter
 // rewrites tells of its new text once.
-void enterInGuilderBox(IUIAutomation* automation, IUIAutomationElement* window) {
+void enterInGuilderBox(IUIAutomation* automation, IUIAutomationElement* window,
+                       IUIAutomationCacheRequest* announcing) {
     Heard heard;
     auto* handler = new TextChangedHandler(heard);
     const HRESULT added = automation->AddAutomationEventHandler(
-        UIA_Text_TextChangedEventId, window, TreeScope_Subtree, nullptr, handler);
+        UIA_Text_TextChangedEventId, window, TreeScope_Subtree, announcing, handler);
     if (FAILED(added)) {
         fail("a text-changed handler on the window: " + hex(added));
         handler->Release();
@@ -443,10 +484,10 @@ void enterInGuilderBox(IUIAutomation* automation, IUIAutomationElement* window) 
 
 // 24 Tabs from the guilder box: each brings one focus-changed event, of the
 // next control in the focus cycle, and nothing else does.
-void tabRoundTheCycle(IUIAutomation* automation) {
+void tabRoundTheCycle(IUIAutomation* automation, IUIAutomationCacheRequest* announcing) {
     Heard heard;
     auto* handler = new FocusHandler(heard);
-    const HRESULT added = automation->AddFocusChangedEventHandler(nullptr, handler);
+    const HRESULT added = automation->AddFocusChangedEventHandler(announcing, handler);
     if (FAILED(added)) {
         fail("a focus-changed handler: " + hex(added));
         handler->Release();
@@ -517,10 +558,19 @@ int run() {
     SetForegroundWindow(handle);
     if (!waitUntil([&] { return GetForegroundWindow() == handle; }, std::chrono::seconds(10)))
         fail("the program's window did not come to the front within 10 s");
-    enterInGuilderBox(automation.get(), window.get());
+    // The handlers announce what UI Automation fetched with each event, as
+    // screen readers do, rather than ask the program while it raises it.
+    Com<IUIAutomationCacheRequest> announcing;
+    if (FAILED(automation->CreateCacheRequest(announcing.out()))) {
+        fail("a cache request");
+        return 1;
+    }
+    for (const PROPERTYID id : announcedProperties) announcing->AddProperty(id);
+    enterInGuilderBox(automation.get(), window.get(), announcing.get());
     stopwatch.lap("the text-changed events of Enter heard");
-    tabRoundTheCycle(automation.get());
+    tabRoundTheCycle(automation.get(), announcing.get());
     stopwatch.lap("24 Tabs followed");
+    kept.releaseAll();
     return 0;
 }
 

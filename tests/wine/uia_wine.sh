@@ -15,9 +15,11 @@ name_arguments program client close_helper prefix_template -- "$@"
 scratch_folder app
 own_prefix "$prefix_template"
 start_xvfb "$workdir"
-# A program that crashes ends with Wine's backtrace in its log, rather than
-# waiting behind Wine's crash dialog.
+# A program that crashes ends at once, rather than waiting behind Wine's
+# crash dialog, and leaves the debugger's backtrace in crash.txt.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+  /d 'cmd.exe /c winedbg --auto %ld %ld >C:\crash.txt 2>&1' /f >/dev/null 2>&1
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY LANGUAGE LC_NUMERIC LANG
 
 wine "$program" >"$workdir/program.log" 2>&1 &
@@ -35,5 +37,7 @@ else
   await_exit
   check "the program still runs after the client" "running" "ended with status $status"
 fi
+[ "$failures" == 0 ] || [ ! -f "$WINEPREFIX/drive_c/crash.txt" ] ||
+  tr -d '\r' <"$WINEPREFIX/drive_c/crash.txt" | sed -n '1,/^Modules:/p' | sed 's/^/crash: /'
 [ "$failures" == 0 ] || tr -d '\r' <"$workdir/program.log" | tail -n 80 | sed 's/^/program: /'
 finish
