@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -92,13 +93,42 @@ constexpr const char* rewrittenByEnter[] = {"Text2", "Text3", "Text4",  "Text5",
 // An automation id is the object names from the application down.
 constexpr char automationIdOfWindow[] = "QApplication.Form1";
 
-int passes = 0;
-int failures = 0;
+std::atomic<int> passes = 0;
+std::atomic<int> failures = 0;
+// When the client last said something, in steady-clock milliseconds.
+std::atomic<long long> lastSaid = 0;
+
+long long now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void say(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+    lastSaid = now();
+}
+
+std::string tally() {
+    return std::to_string(passes) + " passed, " + std::to_string(failures) + " failed";
+}
+
+// Gives up when the client has said nothing for 30 s, every step taking a few
+// seconds at most: a call into UI Automation that never returned (seen
+// under Wine about once in a hundred runs on a loaded machine, the program
+// hanging as well). The last line said tells where it stopped.
+void watchOverTheClient() {
+    lastSaid = now();
+    std::thread([] {
+        while (now() - lastSaid < 30000) Sleep(200);
+        ++failures;
+        say("FAIL: nothing more within 30 s: a call into UI Automation did not return");
+        say(tally());
+        std::fflush(stdout);
+        ExitProcess(1);
+    }).detach();
 }
 
 void check(const std::string& description, const std::string& expected, const std::string& actual) {
@@ -583,8 +613,9 @@ int main() {
         say("FAIL: CoInitializeEx");
         return 1;
     }
+    watchOverTheClient();
     run();
     CoUninitialize();
-    say(std::to_string(passes) + " passed, " + std::to_string(failures) + " failed");
+    say(tally());
     return failures == 0 ? 0 : 1;
 }
