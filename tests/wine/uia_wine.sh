@@ -24,7 +24,8 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY LANGUAGE LC_NUMERIC LANG
 
 wine "$program" >"$workdir/program.log" 2>&1 &
 app=$!
-find_wine_window
+wait_for_window 60 ||
+  give_up "the window did not appear within 60 s, or Wine ended first: $(cat "$workdir/program.log")"
 started=$(date +%s%N)
 status=0
 timeout -k 5 90 wine "$client" </dev/null 2>"$workdir/client.log" | tr -d '\r' || status=$?
