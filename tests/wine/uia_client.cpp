@@ -287,12 +287,13 @@ const Expected* child(const std::string& objectName) {
     return nullptr;
 }
 
-// The elements the handlers were given, held until every event is in. Under
-// Wine an element let go of releases the program's provider for it on a
-// thread of Wine's own, while the program's own thread may be taking that
-// provider for its next event: now and then (about 1 run in 70 on a loaded
-// machine, during the Tabs) the program then called into a destroyed
-// provider and crashed. A screen reader holds on to what has the focus too.
+// The elements the handlers were given, held until every event is in. When
+// they were let go of at once, the program now and then crashed under Wine
+// during the Tabs (about 1 run in 70 on a loaded machine): on its own
+// thread, through a null pointer, with Qt's provider's destructor and
+// Release on the stack, as if the provider let go of had been destroyed
+// while the program took it for its next event. A screen reader holds on
+// to what has the focus too.
 class Kept {
 public:
     void add(IUIAutomationElement* element) {
