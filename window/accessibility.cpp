@@ -280,6 +280,14 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    // Nothing written to a picture changes what it shows: on Windows, whose
+    // screen readers find a value on every image, that value is read-only.
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
     QString imageDescription() const override { return text(QAccessible::Name); }
     QSize imageSize() const override { return picture()->shownSize(); }
     // The image is drawn at the picture's top-left corner.

@@ -150,6 +150,7 @@ private slots:
         QCOMPARE(image->imageSize(), QSize(32, 32));
         QCOMPARE(image->imagePosition(), target->mapToGlobal(QPoint(0, 0)));
         QVERIFY(iface->state().focusable);
+        QVERIFY(iface->state().readOnly);
         QVERIFY(!iface->state().focused);
 
         const QImage unfocused = target->grab().toImage();

@@ -78,3 +78,12 @@ add_test(NAME windows_notice
                  ${CMAKE_BINARY_DIR}/koersdraaier-${PROJECT_VERSION}-windows-x64.zip
                  ${CMAKE_BINARY_DIR}/_CPack_Packages/win64/NSIS/project.nsi)
 set_tests_properties(windows_notice PROPERTIES TIMEOUT 60)
+
+# What a Windows screen reader reads of the program: a UI Automation client
+# of the test's own, built for Windows, run beside the program under Wine.
+add_executable(uia_client ${wine}/uia_client.cpp)
+target_link_libraries(uia_client PRIVATE ole32 oleaut32 uuid koers_warnings)
+add_test(NAME uia_wine
+         COMMAND bash ${wine}/uia_wine.sh $<TARGET_FILE:koersdraaier> $<TARGET_FILE:uia_client>
+                 ${KOERS_HOST_CLOSE_HELPER} ${KOERS_WINE_PREFIX})
+set_tests_properties(uia_wine PROPERTIES TIMEOUT 150)
