@@ -104,21 +104,22 @@ xvfb_start() {  # folder [screen geometry]
 }
 
 # Makes a chroot folder of SUITE with mmdebstrap (its further options given),
-# from the archive lines on the standard input. As root it is made in
-# mmdebstrap's root mode, its files owned as in the release; as a normal user
-# in unshare mode, as a tarball then unpacked by the user (devices left out:
-# in_chroot mounts the machine's /dev), so that every file is the user's own
-# and the chroot runs in a user namespace with the user as its root.
-make_chroot() {  # folder suite [mmdebstrap option...]: log in folder.log
+# from the archive lines on the standard input; mmdebstrap's output goes to
+# FOLDER.log. As root it is made in mmdebstrap's root mode, its files owned
+# as in the release; as a normal user in unshare mode, as a tarball that the
+# user unpacks as it comes (devices left out: in_chroot mounts the machine's
+# /dev), so that every file is the user's own and the chroot runs in a user
+# namespace with the user as its root.
+make_chroot() {  # folder suite [mmdebstrap option...]
   local root=$1 suite=$2
   shift 2
-  rm -rf "$root" "$root.tar"
+  rm -rf "$root"
   if [ "$(id -u)" -eq 0 ]; then
     mmdebstrap --mode=root "$@" "$suite" "$root" - >"$root.log" 2>&1
   else
-    mmdebstrap --mode=unshare "$@" "$suite" "$root.tar" - >"$root.log" 2>&1 &&
-      mkdir "$root" && tar -x -f "$root.tar" -C "$root" --exclude='./dev/*' &&
-      rm "$root.tar"
+    mkdir "$root"
+    mmdebstrap --mode=unshare "$@" "$suite" - - 2>"$root.log" |
+      tar -x -f - -C "$root" --exclude='./dev/*'
   fi
 }
 
