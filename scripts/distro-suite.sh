@@ -17,8 +17,11 @@ ci_chroot() {
     "$(declare -f ci_chroot make_chroot)" | cache_key 16)
   local root=$cache/ci-chroot-$key
   if [ ! -d "$root" ]; then
-    rm -rf "$work"/ci-chroot-* "$work/partial-ci-chroot" "$work/ci-build"
-    make_chroot "$cache/partial-ci-chroot" "$suite" --variant=apt --dpkgopt=force-unsafe-io "${apt_options[@]}" \
+    # Made under a name of this run's own, then moved in place (the cache is
+    # shared with other runs and trees, whose chroots are left alone).
+    local partial=$cache/partial-ci-chroot-$key.$$
+    rm -rf "$work/ci-build"
+    make_chroot "$partial" "$suite" --variant=apt --dpkgopt=force-unsafe-io "${apt_options[@]}" \
       --customize-hook='mkdir -p "$1/root/koers/scripts" "$1/root/koers/debian/tests"' \
       --customize-hook='upload scripts/install-deps.sh /root/koers/scripts/install-deps.sh' \
       --customize-hook='upload scripts/lib.sh /root/koers/scripts/lib.sh' \
@@ -26,9 +29,13 @@ ci_chroot() {
       --customize-hook='upload debian/control /root/koers/debian/control' \
       --customize-hook='upload debian/tests/control /root/koers/debian/tests/control' \
       --customize-hook='chroot "$1" bash /root/koers/scripts/install-deps.sh all' \
-      <<<"$sources" || { tail -n 30 "$cache/partial-ci-chroot.log"; return 1; }
-    mv "$cache/partial-ci-chroot.log" "$cache/ci-mmdebstrap.log"
-    mv "$cache/partial-ci-chroot" "$root"
+      <<<"$sources" || { tail -n 30 "$partial.log"; rm -rf "$partial"; return 1; }
+    mv "$partial.log" "$root.log"
+    if [ -d "$root" ]; then
+      rm -rf "$partial"  # another run made the same one meanwhile
+    else
+      mv "$partial" "$root"
+    fi
   fi
   echo "$root"
 }

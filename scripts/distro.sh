@@ -116,8 +116,11 @@ chroot_tarball() {
   [ "$name" = piuparts ] && ext=tar.gz  # piuparts unpacks with gzip
   local tarball=$cache/$name-$key.$ext
   if [ ! -s "$tarball" ]; then
-    # mmdebstrap tells a tarball from a folder by its name's ending.
-    rm -rf "$cache/$name"-* "$cache/partial-$name".*
+    # Made under a name of this run's own, then moved in place: the cache is
+    # shared with other runs and other trees, whose tarballs (of other keys)
+    # are left alone. mmdebstrap tells a tarball from a folder by its name's
+    # ending.
+    local partial=$cache/partial-$name-$key.$$.$ext
     # The hooks download, without installing, what the builds and tests will
     # install, into the apt cache that the tarball keeps.
     local hooks=() set
@@ -129,9 +132,10 @@ chroot_tarball() {
     mmdebstrap --variant="$variant" --skip=cleanup/apt/cache --skip=cleanup/apt/lists \
       --dpkgopt=force-unsafe-io "${apt_options[@]}" \
       "${hooks[@]}" \
-      "$suite" "$cache/partial-$name.$ext" - <<<"$sources" >"$cache/$name-mmdebstrap.log" 2>&1 ||
-      { tail -n 30 "$cache/$name-mmdebstrap.log"; return 1; }
-    mv "$cache/partial-$name.$ext" "$tarball"
+      "$suite" "$partial" - <<<"$sources" >"$partial.log" 2>&1 ||
+      { tail -n 30 "$partial.log"; rm -f "$partial"; return 1; }
+    mv "$partial.log" "$tarball.log"
+    mv "$partial" "$tarball"
   fi
   echo "$tarball"
 }
