@@ -86,7 +86,7 @@ toolchain_line() {
 # Starts an Xvfb on a display it picks itself, its output in FOLDER/xvfb.log;
 # sets xvfb to its process and display to ":N" (also in FOLDER/display). The
 # server writes the display to a pipe once it listens: the read waits for
-# exactly that, and ends at once when the server does (at most 20 s).
+# exactly that, and ends at once when the server does (at most 60 s).
 # -noreset: by default the server resets whenever its last client leaves,
 # and a client connecting meanwhile is refused (seen under load).
 xvfb_start() {  # folder [screen geometry]
@@ -96,7 +96,7 @@ xvfb_start() {  # folder [screen geometry]
   Xvfb -displayfd 3 -noreset -screen 0 "$geometry" -nolisten tcp 3>"$folder/display.pipe" \
     >"$folder/xvfb.log" 2>&1 &
   xvfb=$!
-  read -r -t 20 number <"$folder/display.pipe" || true
+  read -r -t 60 number <"$folder/display.pipe" || true
   rm -f "$folder/display.pipe"
   [ -n "$number" ] || return 1
   echo "$number" >"$folder/display"

@@ -123,6 +123,7 @@ run() {  # command...
   local status=0
   wait "$running" || status=$?
   running=""
+  [ "$status" -eq 0 ] || echo "== $stage: ended with status $status"
   return "$status"
 }
 

@@ -152,7 +152,12 @@ build_qt() {
   cmake -S "$work/source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DKOERS_WINDOWS_PREFIX="$libs_prefix" -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}" \
     >"$work/configure.log" 2>&1 || fail_with_log "$work/configure.log"
-  cmake --build "$work/build" -j"$jobs" >"$work/build.log" 2>&1 || fail_with_log "$work/build.log"
+  # A unity unit of Qt takes up to 1 GB to compile: no more at a time than
+  # the memory free now holds, so that a busy machine's kernel kills none.
+  local qt_jobs
+  qt_jobs=$(awk -v jobs="$jobs" '/^MemAvailable:/ {
+    n = int($2 / 1048576); print (n < 1 ? 1 : (n < jobs ? n : jobs)) }' /proc/meminfo)
+  cmake --build "$work/build" -j"$qt_jobs" >"$work/build.log" 2>&1 || fail_with_log "$work/build.log"
   cmake --install "$work/build" >/dev/null
   keep_licence qt qt6-base "$qt_version" "$work/source/LICENSES/LGPL-3.0-only.txt"
   cp "$work/source/LICENSES/GPL-3.0-only.txt" "$qt_prefix/share/koers-notice/qt/gpl-3"

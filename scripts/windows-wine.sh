@@ -90,7 +90,10 @@ cleanup() {
   rm -rf "$workdir"
 }
 trap cleanup EXIT
-xvfb_start "$workdir" || fail_with_log "$workdir/xvfb.log"
+xvfb_start "$workdir" || {
+  echo "windows: Xvfb did not start: $(cat "$workdir/xvfb.log")" >&2
+  exit 1
+}
 export DISPLAY=$display WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 # Each test copies the prefix (about 0.8 GB) into the chroot's /tmp, a tmpfs
 # of half the memory: at most eight at a time, four for each pass.

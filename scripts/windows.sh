@@ -50,7 +50,11 @@ inside() {  # script, argument...
     env KOERS_WINDOWS_CHROOT="$(basename "$root")" KOERS_STAGE_STARTED="${koers_timers[windows]}" \
     XDG_CACHE_HOME="${XDG_CACHE_HOME:-$HOME/.cache}" JOBS="$jobs" KOERS_WERROR="${KOERS_WERROR:-OFF}" \
     SOURCE_DATE_EPOCH="$(git log -1 --format=%ct)" \
-    bash "$source_dir/scripts/$1" "${@:2}"
+    bash "$source_dir/scripts/$1" "${@:2}" || {
+    local status=$?
+    echo "windows: $* failed with status $status" >&2
+    return "$status"
+  }
 }
 
 # The Wine prefixes beside the builds, which keep the processors busy while
