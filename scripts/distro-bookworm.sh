@@ -2,7 +2,8 @@
 # Sourced by scripts/distro.sh on bookworm: a second build with the nocheck
 # profile (only the compiler, CMake and Qt), which must give the same packages
 # byte for byte; its package installed and purged with nothing left over
-# (piuparts); the autopkgtests, each in a testbed of its own, against it.
+# (piuparts as root; as a normal user the same check in a chroot mmdebstrap
+# makes); the autopkgtests, each in a testbed of its own, against it.
 
 # The autopkgtests' packages, a set for each test as its testbed installs
 # them (apt may choose another of two alternatives for a set than for all of
@@ -20,18 +21,48 @@ tests=$(sed -n 's/^Features: test-name=//p' debian/tests/control)
 release_chroots() { :; }
 release_chroot_names() { :; }
 
-# piuparts's chroot holds the package's dependencies as this release's
-# shlibs name them. piuparts runs only as uid 0: for a normal user in a user
-# namespace where the user is root and the user's subordinate ids are the
-# others (as autopkgtest's unshare testbed has it), with mount and pid
-# namespaces of its own.
+# The install and purge test. As root, piuparts, whose chroot holds the
+# package's dependencies as this release's shlibs name them. piuparts runs
+# only as uid 0 and makes device nodes in its chroot, which a user namespace
+# may not: for a normal user the same check in a chroot that mmdebstrap
+# makes in unshare mode, with the dependencies installed: the package
+# installed and purged there, and the chroot's files (path, type, mode,
+# owner, size; the checksums of /etc) the same after as before.
 piuparts_run() {
-  local depends piuparts_chroot as_root=()
+  local depends
   depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -e 's/[(|].*//' -e 's/[[:space:]]//g' | grep -v '^$')
-  piuparts_chroot=$(chroot_tarball piuparts minbase "$(tr '\n' ' ' <<<"$depends")") || return 1
-  [ "$(id -u)" -eq 0 ] || as_root=(unshare --user --map-root-user --map-auto --mount --pid --fork --mount-proc)
-  "${as_root[@]}" piuparts --basetgz="$piuparts_chroot" --keep-sources-list --distribution="$suite" \
-    "$deb" >"$work/piuparts.log" 2>&1
+  if [ "$(id -u)" -eq 0 ]; then
+    local piuparts_chroot
+    piuparts_chroot=$(chroot_tarball piuparts minbase "$(tr '\n' ' ' <<<"$depends")") || return 1
+    piuparts --basetgz="$piuparts_chroot" --keep-sources-list --distribution="$suite" \
+      "$deb" >"$work/piuparts.log" 2>&1
+    return
+  fi
+  cat >"$work/install-purge.sh" <<'CHECK'
+set -e
+state() {
+  find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /run -o -path /tmp -o -path /var/cache \
+    -o -path /var/log -o -path /var/lib/apt -o -path /var/lib/dpkg \) -prune -o -printf '%p %y %m %u %g %s\n' | sort
+  find /etc -xdev -type f -exec sha256sum {} + | sort
+}
+state >/tmp/before
+apt-get install -y -q /tmp/koersdraaier.deb
+echo "PASS: installed"
+apt-get purge -y -q koersdraaier
+[ -z "$(dpkg-query -W -f='${Status}' koersdraaier 2>/dev/null | grep -v '^unknown ok not-installed$')" ]
+state >/tmp/after
+if ! diff -u /tmp/before /tmp/after; then
+  echo "FAIL: the purge left the chroot other than it found it"
+  exit 1
+fi
+echo "PASS: purged, nothing left over"
+CHECK
+  # shellcheck disable=SC2016
+  mmdebstrap --mode=unshare --variant=minbase "${apt_options[@]}" --include="$(tr '\n' ',' <<<"$depends")" \
+    --customize-hook="upload $deb /tmp/koersdraaier.deb" \
+    --customize-hook="upload $work/install-purge.sh /tmp/install-purge.sh" \
+    --customize-hook='chroot "$1" bash /tmp/install-purge.sh' \
+    "$suite" /dev/null - <<<"$sources" >"$work/piuparts.log" 2>&1
 }
 # One autopkgtest in a testbed of its own (autopkgtest would set the
 # testbed up again for each test anyway). As root it also runs in a network
@@ -95,7 +126,9 @@ release_finish() {
   wait "$piuparts" || status=$?
   tail -n 3 "$work/piuparts.log" | sed 's/^/piuparts: /'
   [ "$status" -eq 0 ] || { tail -n 60 "$work/piuparts.log"; fail "piuparts failed (log: $work/piuparts.log)"; }
-  say "piuparts: installed, purged, nothing left over: $(grep -c 'PASS' "$work/piuparts.log") passes, $(timer_seconds checks) s from the nocheck build's end"
+  local tool=piuparts
+  [ "$(id -u)" -eq 0 ] || tool="mmdebstrap (unshare mode) with an install and purge check"
+  say "$tool: installed, purged, nothing left over: $(grep -c 'PASS' "$work/piuparts.log") passes, $(timer_seconds checks) s from the nocheck build's end"
 
   local failed=() index=0 test passed
   for test in $tests; do
