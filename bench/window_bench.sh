@@ -23,15 +23,11 @@ if [ -z "${KOERS_BENCH_BUS:-}" ]; then
 fi
 
 workdir=$(mktemp -d)
-exec 3>"$workdir/display"
-# Xvfb picks a free display itself and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 640x520x24 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$workdir"' EXIT
-for _ in $(seq 200); do [ -s "$workdir/display" ] && break; sleep 0.05; done
-[ -s "$workdir/display" ] || { echo "window_bench: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$workdir/display")" XDG_RUNTIME_DIR="$workdir" LC_ALL=C
+# shellcheck source=scripts/lib.sh
+. scripts/lib.sh
+trap '[ -z "${xvfb:-}" ] || { kill "$xvfb"; wait "$xvfb"; } 2>/dev/null; rm -rf "$workdir"' EXIT
+xvfb_start "$workdir" || { echo "window_bench: Xvfb did not start: $(cat "$workdir/xvfb.log")" >&2; exit 1; }
+export DISPLAY=$display XDG_RUNTIME_DIR="$workdir" LC_ALL=C
 unset QT_QPA_PLATFORM
 
 koersdraaier=$PWD/$build/window/koersdraaier

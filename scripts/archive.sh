@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2016
 # Sourced by the scripts that make chroots or fetch sources: the Debian
 # archive that this machine's apt is configured with, for any release the
 # project is built on. The machine's configuration is only read.
@@ -36,4 +37,15 @@ archive_apt_options() {  # release
   case $1 in
     forky | testing) echo 'Acquire::Check-Valid-Until=false' ;;
   esac
+}
+
+# The same options as mmdebstrap takes them, one argument a line: mmdebstrap
+# writes an --aptopt that is no file into the chroot's apt configuration as
+# it stands, where apt reads 'Name "value"' (a bare "Name=value" is an entry
+# with no name, and the option is silently not set).
+mmdebstrap_apt_options() {  # release
+  local name value
+  archive_apt_options "$1" | while IFS='=' read -r name value; do
+    [ -z "$name" ] || printf '%s\n' "--aptopt=$name \"$value\""
+  done
 }

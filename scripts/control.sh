@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that read debian/'s package lists: the fields of a
 # Debian control file (debian/control, debian/tests/control) as package names.
 

@@ -5,7 +5,8 @@
 # (scripts/run.sh) only what building and running the program needs; "all"
 # (the default, the test command) the tests' packages too; "windows" those of
 # the trixie chroot that scripts/windows.sh builds and tests in. With --print
-# it installs nothing and prints the set's names, one a line.
+# it installs nothing and prints the set's names, one a line. As a normal
+# user it runs apt-get through sudo.
 set -euo pipefail
 
 # The packages are debian/'s where it names them: building and running the
@@ -15,6 +16,8 @@ set -euo pipefail
 debian=$(dirname "$0")/../debian
 # shellcheck source=scripts/control.sh
 . "$(dirname "$0")/control.sh"
+# shellcheck source=scripts/lib.sh
+. "$(dirname "$0")/lib.sh"
 # Package names as apt installs them: debhelper for the compatibility level
 # it provides; the package under test left out.
 names() {
@@ -107,6 +110,10 @@ windows_packages=(
 )
 
 print=no
+if [ "${1:-}" = -h ] || [ "${1:-}" = --help ]; then
+  sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
+  exit 0
+fi
 if [ "${1:-}" = --print ]; then
   print=yes
   shift
@@ -125,20 +132,16 @@ if [ "$print" = yes ]; then
   exit 0
 fi
 
-installed() {  # package
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
-}
 missing=()
 for package in "${packages[@]}"; do
   installed "$package" || missing+=("$package")
 done
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: every package is there"
   exit 0
 fi
+as_root_for install-deps
 
 echo "install-deps: installing ${missing[*]}"
 "${as_root[@]}" apt-get update -q

@@ -1,43 +1,95 @@
 #!/usr/bin/env bash
-# Installs what is missing, then checks the formatting, fuzzes the core for a
-# bounded time, and builds and runs the tests in three builds (the workflow
-# presets ci-release, ci-dev and ci-clang: warnings as errors, every desktop
-# test required, so that a missing tool fails the run instead of skipping a
-# test); builds the Windows program and runs its tests under Wine; and, beside
-# all of these, builds the Debian package on every release the project is
-# built on, as a distribution does (scripts/distro.sh).
+# The test command. Installs what is missing (scripts/install-deps.sh: with
+# apt-get, through sudo when not run as root), then runs its stages, or only
+# the STAGEs named (the package step always runs first):
+#   format      the C++ sources against .clang-format (clang-format 22)
+#   fuzz        the core under libFuzzer for a bounded time (scripts/fuzz.sh)
+#   ci-release  the release build and every test (the desktop suites and the
+#               packaging test among them)
+#   ci-dev      the AddressSanitizer and UndefinedBehaviorSanitizer build and
+#               every test that runs the program's code
+#   ci-clang    the clang build and the core's and the window's tests
+#   windows     the Windows program, cross-built in a trixie chroot with a
+#               static Qt, and its tests under Wine (scripts/windows.sh)
+#   bookworm, trixie, forky
+#               what a distribution does with the source package on that
+#               release, in chroots of it (scripts/distro.sh); they run
+#               beside the other stages
+# The three ci-* stages are CMake's workflow presets of those names: warnings
+# as errors, every desktop test required, so that a missing tool fails the
+# run instead of skipping a test.
 #
-# Each check runs where it can fail: the release build runs every test, the
-# desktop suites and the packaging test among them; the AddressSanitizer and
-# UndefinedBehaviorSanitizer build runs every test that runs the program's
-# code (the tests that configure, build or package the project anew are of
-# CMake's and the packaging's, not of the program's code); the clang build
-# runs the core's and the window's tests (the desktop suites drive the same
-# program as in the release build). On bookworm the package builds with the
-# tests on and, with the nocheck profile, with only the compiler, CMake and
-# Qt; on trixie and forky the whole suite runs in a chroot of the release.
+# As a normal user only apt-get runs as root (through sudo); the chroots run
+# in user namespaces, with the user's subordinate ids, and every cache is the
+# user's own, in ${XDG_CACHE_HOME:-~/.cache}/koersdraaier.
 #
 # Prints how long each stage took. A stage beside the others that fails ends
 # the run at once, with its log. JOBS sets the parallel jobs (all cores by
 # default), FUZZ_SECONDS the fuzzing time (20 s by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+. scripts/lib.sh
 # shellcheck source=scripts/archive.sh
 . scripts/archive.sh
+stages=(format fuzz ci-release ci-dev ci-clang windows "${koers_releases[@]}")
+usage() {
+  echo "usage: $0 [STAGE...]    (--list: the stages; --help: what each does)"
+}
+chosen=()
+for argument; do
+  case $argument in
+    -h | --help)
+      sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
+      echo "It installs those of the $(bash scripts/install-deps.sh --print all | wc -l) packages that" \
+        "scripts/install-deps.sh --print all lists that are missing (on a fresh Debian 12, about 200" \
+        "packages with what they depend on, 0.7 to 0.9 GB)."
+      usage
+      exit 0
+      ;;
+    --list)
+      printf '%s\n' "${stages[@]}"
+      exit 0
+      ;;
+    *)
+      printf '%s\n' "${stages[@]}" | grep -qxF -- "$argument" || {
+        echo "$0: no stage \"$argument\" (the stages: ${stages[*]})" >&2
+        usage >&2
+        exit 2
+      }
+      chosen+=("$argument")
+      ;;
+  esac
+done
+[ ${#chosen[@]} -gt 0 ] || chosen=("${stages[@]}")
+chosen() {  # stage: whether it is to run
+  printf '%s\n' "${chosen[@]}" | grep -qxF -- "$1"
+}
+# What a normal user's chroots need, said before anything is installed.
+if [ "$(id -u)" -ne 0 ]; then
+  for name in windows "${koers_releases[@]}"; do
+    if chosen "$name"; then
+      need_user_namespaces test
+      break
+    fi
+  done
+fi
+
 jobs=${JOBS:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 stage=""
-started=$SECONDS
+timer_start all
 times=()
 begin() {
   stage=$1
-  stage_started=$SECONDS
+  timer_start "$stage"
   echo "== $stage"
 }
 finish() {
-  local took=$((SECONDS - stage_started))
+  local took
+  took=$(timer_seconds "$stage")
   echo "== $stage: ${took} s"
-  times+=("$(printf '  %-44s %5d s' "$stage" "$took")")
+  times+=("$(printf '  %-12s %5d s' "$stage" "$took")")
   stage=""
 }
 
@@ -45,16 +97,22 @@ finish() {
 # with everything it started.
 main=$$
 running=""
-declare -A side_pid=() side_started=() side_log=()
+declare -A side_pid=() side_log=()
 on_exit() {
-  [ -z "$stage" ] || echo "== FAILED in stage \"$stage\" after $((SECONDS - stage_started)) s"
-  local pid groups=($running "${side_pid[@]}")
+  [ -z "$stage" ] || echo "== FAILED in stage \"$stage\" after $(timer_seconds "$stage") s"
+  local pid groups=("${side_pid[@]}") killer
+  [ -z "$running" ] || groups+=("$running")
   [ ${#groups[@]} -gt 0 ] || return 0
   for pid in "${groups[@]}"; do kill -- -"$pid" 2>/dev/null || true; done
   # What does not end when asked (the first process of a pid namespace,
-  # a chroot's unshare) is ended outright.
-  sleep 2
+  # a chroot's unshare) is ended outright: at once when the stage's first
+  # process has ended, at the latest after 5 s.
+  # shellcheck disable=SC2016
+  setsid bash -c 'sleep 5; for pid; do kill -KILL -- -"$pid"; done 2>/dev/null' bash "${groups[@]}" &
+  killer=$!
+  for pid in "${groups[@]}"; do wait "$pid" 2>/dev/null || true; done
   for pid in "${groups[@]}"; do kill -KILL -- -"$pid" 2>/dev/null || true; done
+  kill -- -"$killer" 2>/dev/null || true
 }
 trap on_exit EXIT
 trap 'exit 130' INT
@@ -65,6 +123,7 @@ run() {  # command...
   local status=0
   wait "$running" || status=$?
   running=""
+  [ "$status" -eq 0 ] || echo "== $stage: ended with status $status"
   return "$status"
 }
 
@@ -72,19 +131,20 @@ run() {  # command...
 # distribution stages spend most of their time in chroots of their own, on
 # files of their own. Its time is its own, from its start to its end. When it
 # fails it tells the run, which stops at once.
-side_stage() {  # name, log, command...
-  local name=$1 log=build/logs/$2.log
-  shift 2
+side_stage() {  # name, command...
+  local name=$1 log=build/logs/$1.log
+  shift
   mkdir -p build/logs
   rm -f "$log.end"
   echo "== $name: started beside the other stages (output in $log)"
-  side_started[$name]=$(date +%s)
+  timer_start "$name"
+  # shellcheck disable=SC2016
   setsid bash -c '
     log=$1 main=$2
     shift 2
     status=0
     "$@" >"$log" 2>&1 || status=$?
-    echo "$(date +%s) $status" >"$log.end"
+    echo "$EPOCHSECONDS $status" >"$log.end"
     [ "$status" -eq 0 ] || kill -USR1 "$main"
     exit "$status"' bash "$log" "$main" "$@" &
   side_pid[$name]=$!
@@ -97,9 +157,9 @@ side_failed() {
     read -r end status <"${side_log[$name]}.end"
     [ "$status" -ne 0 ] || continue
     unset "side_pid[$name]"
-    [ -z "$stage" ] || echo "== stopped in stage \"$stage\" after $((SECONDS - stage_started)) s"
+    [ -z "$stage" ] || echo "== stopped in stage \"$stage\" after $(timer_seconds "$stage") s"
     stage=""
-    echo "== FAILED beside the other stages: \"$name\" after $((end - ${side_started[$name]})) s; its log (${side_log[$name]}):"
+    echo "== FAILED beside the other stages: \"$name\" after $((end - ${koers_timers[$name]})) s; its log (${side_log[$name]}):"
     cat "${side_log[$name]}"
     exit 1
   done
@@ -108,29 +168,28 @@ trap side_failed USR1
 wait_side_stage() {  # name
   local name=$1 status=0 log=${side_log[$1]} end
   stage=$name
-  stage_started=$SECONDS
   wait "${side_pid[$name]}" || status=$?
   side_failed
   unset "side_pid[$name]"
   cat "$log"
   read -r end status <"$log.end"
   [ "$status" -eq 0 ] || exit "$status"
-  local took=$((end - ${side_started[$name]}))
-  echo "== $stage: ${took} s (waited for until $((SECONDS - started)) s into the run)"
-  times+=("$(printf '  %-44s %5d s' "$stage" "$took")")
+  local took=$((end - ${koers_timers[$name]}))
+  echo "== $stage: ${took} s (waited for until $(timer_seconds all) s into the run)"
+  times+=("$(printf '  %-12s %5d s' "$stage" "$took")")
   stage=""
 }
 
 begin "installing packages"
 run scripts/install-deps.sh
 finish
-# shellcheck disable=SC1091
-echo "== this machine: $(. /etc/os-release && echo "$PRETTY_NAME"), Qt $(dpkg-query -W -f='${Version}' qt6-base-dev)," \
-  "$(g++ --version | head -n 1), $(clang --version | head -n 1), $(cmake --version | head -n 1)"
+echo "== this machine: $(toolchain_line)"
 
-begin "format check"
-run scripts/format-check.sh
-finish
+if chosen format; then
+  begin format
+  run scripts/format-check.sh
+  finish
+fi
 
 # What a distribution does with the source package, on each release: on
 # bookworm it builds it in a clean chroot with the tests on, and with the
@@ -139,29 +198,35 @@ finish
 # it runs the whole suite in a chroot of the release, builds the package
 # with the tests on and checks it with that release's lintian.
 for release in "${koers_releases[@]}"; do
-  side_stage "distribution: $release" "distribution-$release" scripts/distro.sh "$release"
+  chosen "$release" || continue
+  side_stage "$release" scripts/distro.sh "$release"
 done
 
-begin "fuzzing the core"
-run scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
-finish
+if chosen fuzz; then
+  begin fuzz
+  run scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+  finish
+fi
 
 for preset in ci-release ci-dev ci-clang; do
-  begin "$preset: build and tests"
+  chosen "$preset" || continue
+  begin "$preset"
   run cmake --workflow --preset "$preset"
   finish
 done
 
 # The Windows program, cross-built with a static Qt (cached between runs),
 # and its tests under Wine.
-begin "Windows build and tests under Wine"
-run env KOERS_WERROR=ON scripts/windows.sh --test
-finish
+if chosen windows; then
+  begin windows
+  run env KOERS_WERROR=ON KOERS_STAGE_STARTED="${koers_timers[windows]}" scripts/windows.sh --test
+  finish
+fi
 
 for release in "${koers_releases[@]}"; do
-  wait_side_stage "distribution: $release"
+  [ -z "${side_pid[$release]:-}" ] || wait_side_stage "$release"
 done
 
 echo "== time per stage:"
 printf '%s\n' "${times[@]}"
-printf '  %-44s %5d s\n' "all" "$((SECONDS - started))"
+printf '  %-12s %5d s\n' "all" "$(timer_seconds all)"

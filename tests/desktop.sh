@@ -86,14 +86,9 @@ stop() {  # pid, or nothing
 # by default the server resets whenever its last client leaves, and a client
 # connecting meanwhile is refused (seen under load).
 start_xvfb() {  # folder [screen geometry]
-  local folder=$1 geometry=${2:-640x520x24}
-  exec 3>"$folder/display"
-  Xvfb -displayfd 3 -noreset -screen 0 "$geometry" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
-  xvfb=$!
-  exec 3>&-
-  for _ in $(seq 200); do [ -s "$folder/display" ] && break; sleep 0.05; done
-  [ -s "$folder/display" ] || give_up "Xvfb did not start: $(cat "$folder/xvfb.log")"
-  display=":$(cat "$folder/display")"
+  # shellcheck source=scripts/lib.sh
+  . "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+  xvfb_start "$1" "${2:-640x520x24}" || give_up "Xvfb did not start: $(cat "$1/xvfb.log")"
   export DISPLAY=$display
 }
 

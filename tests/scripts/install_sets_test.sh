@@ -13,7 +13,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/tree/scripts" "$work/tree/debian/tests" "$work/bin"
-cp "$source/scripts/run.sh" "$source/scripts/install-deps.sh" "$source/scripts/control.sh" "$work/tree/scripts/"
+cp "$source/scripts/run.sh" "$source/scripts/install-deps.sh" "$source/scripts/control.sh" \
+  "$source/scripts/lib.sh" "$work/tree/scripts/"
 # debian/, whose lists install-deps.sh takes, with one package more in the
 # binary package's Depends and one in an autopkgtest's.
 sed 's/^ qt6-translations-l10n,$/&\n koers-runtime-probe,/' "$source/debian/control" >"$work/tree/debian/control"
@@ -32,7 +33,8 @@ chmod +x "$work/bin/"*
 
 asked() {  # command...: the packages it asked apt-get to install
   rm -f "$work/asked"
-  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" KOERS_ASKED="$work/asked" \
+  # A display, which run.sh asks for before it installs anything.
+  env -u WAYLAND_DISPLAY DISPLAY=:koers-test PATH="$work/bin:$PATH" KOERS_ASKED="$work/asked" \
     "$@" >/dev/null 2>&1 || true
   sort -u "$work/asked" 2>/dev/null || true
 }

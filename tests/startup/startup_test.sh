@@ -37,7 +37,7 @@ for entry in "${cases[@]}"; do
   run=$workdir/run
   rm -rf "$run" && mkdir -p "$run/home" "$run/runtime" && chmod 700 "$run/runtime"
   set +e
-  (cd "$run" && ulimit -c unlimited &&
+  (cd "$run" && { ulimit -c unlimited 2>/dev/null || ulimit -c "$(ulimit -Hc)"; } &&
     exec env -i PATH="$PATH" HOME="$run/home" XDG_RUNTIME_DIR="$run/runtime" "${vars[@]}" \
       timeout 20 "$program" >"$run/stdout" 2>"$run/stderr")
   status=$?
