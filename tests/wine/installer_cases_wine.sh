@@ -181,7 +181,8 @@ case $case in
     start_xvfb "$workdir"
     wine "$folder/koersdraaier.exe" >"$workdir/program.log" 2>&1 &
     app=$!
-    find_wine_window
+    wait_for_window 60 ||
+      give_up "the window did not appear within 60 s, or Wine ended first: $(cat "$workdir/program.log")"
     snapshot >"$workdir/before"
     run "$installer" /S
     check_refused "the upgrade to $version while $older runs" running "$workdir/before"
@@ -204,7 +205,8 @@ case $case in
     start_xvfb "$workdir"
     wine "$folder/koersdraaier.exe" >"$workdir/program.log" 2>&1 &
     app=$!
-    find_wine_window
+    wait_for_window 60 ||
+      give_up "the window did not appear within 60 s, or Wine ended first: $(cat "$workdir/program.log")"
     program_window=$window
     snapshot >"$workdir/before"
     # The uninstaller's windows: its pages and its question, named after the
