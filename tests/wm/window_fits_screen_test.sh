@@ -19,7 +19,7 @@ source "$(dirname "$0")/../desktop.sh"
 source "$here/window_managers.sh"
 name_arguments program screen_pixels wm_name -- "$@"
 
-scratch_folder app wm settings bus xsettings
+scratch_folder app panel wm settings bus xsettings
 
 # A root window's or window's property of numbers, as "a b c ...".
 numbers() {  # property [window]
@@ -132,6 +132,28 @@ for case in "${cases[@]}"; do
     awk '$1 > 200 && $2 < 80 && $3 < 80 { n++ } END { print n + 0 }')
   check "$about: the banner's red text is on the screen" shown \
     "$( ((red >= 50)) && echo shown || echo "$red red pixels")"
+
+  # A panel that comes once the window is up (one of a desktop still
+  # starting, or a taskbar made larger): the room it leaves is fitted again.
+  # A window of xmessage's reserves the screen's lowest 100 pixels, as a
+  # panel does; xfwm4 takes no such reservation from a window already shown.
+  if [ "$ratio" == unscaled ] && [ "$wm_name" != xfwm4 ]; then
+    xmessage -name panel panel >"$folder/panel.log" 2>&1 &
+    panel=$!
+    wait_for 'panel_window=$(timeout 5 xdotool search --name "^panel\$" 2>/dev/null | head -n 1) &&
+      [ -n "$panel_window" ]' 20 '! kill -0 $panel' || give_up "$about: the panel did not appear"
+    timeout 10 xprop -id "$panel_window" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, 0, 100"
+    wait_for '[ "$(numbers _NET_WORKAREA | cut -d " " -f 4)" == $((screen_h - 100)) ]' 20 ||
+      give_up "$about: the panel's reservation did not reach the work area"
+    wait_until_settled 'echo "$(geometry_of "$window") / $(numbers _NET_FRAME_EXTENTS "$window")"' 0.5 20 ||
+      true
+    read -r x y w h _ <<<"$(geometry_of "$window")"
+    read -r area_x area_y area_w area_h _ <<<"$(numbers _NET_WORKAREA)"
+    echo "$about, beside a panel: window $w x $h at $x, $y; work area ${area_w} x ${area_h} at $area_x, $area_y"
+    check "$about: beside a panel that came later, the window and its frame lie within the work area" \
+      within "$( ((x - left >= area_x && y - top >= area_y && x + w + right <= area_x + area_w &&
+        y + h + bottom <= area_y + area_h)) && echo within || echo "beyond it")"
+  fi
   end_processes
 done
 
