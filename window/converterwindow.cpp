@@ -252,16 +252,21 @@ void ConverterWindow::fitAgain() {
     if (told.isNull()) return;
     const QPoint now = geometry().topLeft();
     const QScreen* screen = screenAt(now);
-    if (told == frame_ && screen->availableGeometry() == available_ &&
-        screen->devicePixelRatio() == ratio_)
-        return;
-    // A window that stands where it was fitted is fitted again from the place
-    // it was to have, and so is one whose title bar a window manager put above
-    // the room (as IceWM does with a window taller than the room); one moved
-    // since, from where it is.
-    const bool desktopPlaced =
-        now == fittedPlace_ || now.y() - told.top() < screen->availableGeometry().top();
-    fitTheScreen(desktopPlaced ? place_ : now, told);
+    const QRect available = screen->availableGeometry();
+    const bool asFitted =
+        told == frame_ && available == available_ && screen->devicePixelRatio() == ratio_;
+    // A window manager may put the title bar above the room: IceWM does with
+    // a window taller than the room, and with one that was when its taskbar
+    // came after the fit, even once the window has been made to fit. One
+    // that fits is put back, a few times at the most.
+    const bool titleAbove = now.y() - told.top() < available.top();
+    const bool fits = height() + told.top() + told.bottom() <= available.height();
+    if (asFitted && !(titleAbove && fits && titlePutBack_ < 3)) return;
+    titlePutBack_ = asFitted ? titlePutBack_ + 1 : 0;
+    // A window that stands where it was fitted, or that the window manager
+    // put so, is fitted again from the place it was to have; one moved since,
+    // from where it is.
+    fitTheScreen(now == fittedPlace_ || titleAbove ? place_ : now, told);
 }
 
 AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const {

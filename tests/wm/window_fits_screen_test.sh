@@ -34,8 +34,10 @@ on_screen() {  # x y in the layout
 }
 
 # The cases: screen, device pixel ratio ("unscaled": Xft.dpi 144, Qt's
-# scaling off).
-cases=("1024x768 unscaled")
+# scaling off), and "first" where the program starts before the window
+# manager, as one a session starts beside its desktop: it is shown fitted to
+# the whole screen, then framed, and the taskbar or toolbar comes after.
+cases=("1024x768 unscaled" "1024x768 unscaled first")
 for screen in 1024x768 1366x768; do
   for ratio in 1.25 1.5 1.75; do cases+=("$screen $ratio"); done
 done
@@ -45,10 +47,10 @@ export LC_ALL=C QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING \
   QT_AUTO_SCREEN_SCALE_FACTOR QT_SCALE_FACTOR_ROUNDING_POLICY DBUS_SESSION_BUS_ADDRESS
 for case in "${cases[@]}"; do
-  read -r screen ratio <<<"$case"
+  read -r screen ratio order <<<"$case"
   read -r screen_w screen_h <<<"${screen/x/ }"
-  about="$wm_name at $ratio on $screen"
-  wm_home "$wm_name-$screen-$ratio"
+  about="$wm_name at $ratio on $screen${order:+, the program first}"
+  wm_home "$wm_name-$screen-$ratio${order:+-$order}"
   mkdir -p "$XDG_CONFIG_HOME/qt6ct"
   printf '%s\n' '[Appearance]' 'style=Fusion' '[Fonts]' \
     'general="DejaVu Sans,14,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"' >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"
@@ -73,11 +75,21 @@ for case in "${cases[@]}"; do
       ;;
     esac
   fi
-  start_wm "$wm_name" "$folder"
-
-  "$program" &
-  app=$!
-  find_window "$about" --all --pid "$app"
+  # Longer than find_window's 20 s: on a busy machine (the suite of another
+  # release running beside) Qt has been seen to take that long.
+  if [ -n "$order" ]; then
+    "$program" &
+    app=$!
+    wait_for_window 60 --all --pid "$app" || give_up "$about: the window did not appear within 60 s"
+    start_wm "$wm_name" "$folder"
+    wait_for '[ -n "$(numbers _NET_FRAME_EXTENTS "$window")" ]' 20 ||
+      give_up "$about: the window manager did not frame the window"
+  else
+    start_wm "$wm_name" "$folder"
+    "$program" &
+    app=$!
+    wait_for_window 60 --all --pid "$app" || give_up "$about: the window did not appear within 60 s"
+  fi
   # Settled: the same place, size and frame for 0.5 s on end.
   wait_until_settled 'echo "$(geometry_of "$window") / $(numbers _NET_FRAME_EXTENTS "$window")"' 0.5 20 ||
     true
@@ -97,7 +109,7 @@ for case in "${cases[@]}"; do
   fi
   if [[ $ratio == 1.75 && $screen_h == 768 && $wm_name =~ ^(icewm|fluxbox)$ ]]; then
     # The window's own size, 735 device pixels high at 1.75, and the frame
-    # are more than IceWM's work area (742 beside its taskbar, frame 23) or
+    # are more than IceWM's work area (742 beside its taskbar, frame 23 or 24) or
     # Fluxbox's (748, frame 21) holds: no fit is asked, the window keeps it.
     check "$about: the window keeps its own size, more than the work area holds" "own size" \
       "$(awk -v w="$w" -v h="$h" 'BEGIN { print (w <= 637 && h <= 735) ? "own size" : "grown" }')"
@@ -137,7 +149,7 @@ for case in "${cases[@]}"; do
   # starting, or a taskbar made larger): the room it leaves is fitted again.
   # A window of xmessage's reserves the screen's lowest 100 pixels, as a
   # panel does; xfwm4 takes no such reservation from a window already shown.
-  if [ "$ratio" == unscaled ] && [ "$wm_name" != xfwm4 ]; then
+  if [ "$ratio" == unscaled ] && [ -z "$order" ] && [ "$wm_name" != xfwm4 ]; then
     xmessage -name panel panel >"$folder/panel.log" 2>&1 &
     panel=$!
     wait_for 'panel_window=$(timeout 5 xdotool search --name "^panel\$" 2>/dev/null | head -n 1) &&
