@@ -45,10 +45,6 @@ double layout::fontScale(const QFont& font) {
 
 int layout::Device::pixels(int length) const { return qRound(length * ratio); }
 
-QPoint layout::Device::place(const QPoint& point) const {
-    return origin + QPoint(pixels(point.x() - origin.x()), pixels(point.y() - origin.y()));
-}
-
 int layout::Device::step() const { return std::max(1, qRound(ratio)); }
 
 namespace {

@@ -48,7 +48,6 @@ struct Device {
     QPoint origin;
 
     int pixels(int length) const;
-    QPoint place(const QPoint& point) const;
     // The step of a window's size in device pixels: Qt asks a window manager
     // for sizes in steps of the ratio rounded (some window managers, as
     // openbox, keep to them), and a scaled window's own size must be one.
