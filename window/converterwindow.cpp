@@ -258,11 +258,12 @@ void ConverterWindow::fitAgain() {
     // A window manager may put the title bar above the room: IceWM does with
     // a window taller than the room, and with one that was when its taskbar
     // came after the fit, even once the window has been made to fit. One
-    // that fits is put back, a few times at the most.
+    // that fits is put back once after each fit: a user who drags it there
+    // again keeps it there.
     const bool titleAbove = now.y() - told.top() < available.top();
     const bool fits = height() + told.top() + told.bottom() <= available.height();
-    if (asFitted && !(titleAbove && fits && titlePutBack_ < 3)) return;
-    titlePutBack_ = asFitted ? titlePutBack_ + 1 : 0;
+    if (asFitted && !(titleAbove && fits && !titlePutBack_)) return;
+    titlePutBack_ = asFitted;
     // A window that stands where it was fitted, or that the window manager
     // put so, is fitted again from the place it was to have; one moved since,
     // from where it is.

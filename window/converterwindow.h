@@ -50,13 +50,13 @@ private:
     std::array<QLabel*, koers::currencyTable.size()> labels_{};
     QLabel* banner_ = nullptr;
     QFont userFont_;
-    double scale_ = 0;      // the layout's factor; 0 before it is laid out
-    QMargins frame_;        // the frame it was fitted for
-    QRect available_;       // the room the screen left then
-    double ratio_ = 0;      // and the screen's device pixel ratio
-    int titlePutBack_ = 0;  // times its title bar was put back on the room since
-    QPoint place_;          // the place it was to have
-    QPoint fittedPlace_;    // and the one it was given
+    double scale_ = 0;           // the layout's factor; 0 before it is laid out
+    QMargins frame_;             // the frame it was fitted for
+    QRect available_;            // the room the screen left then
+    double ratio_ = 0;           // and the screen's device pixel ratio
+    bool titlePutBack_ = false;  // its title bar put back on the room since
+    QPoint place_;               // the place it was to have
+    QPoint fittedPlace_;         // and the one it was given
     QMetaObject::Connection screenWatch_;
     koers::Separators separators_;
 };

@@ -33,11 +33,27 @@ on_screen() {  # x y in the layout
     'BEGIN { s = w / 364; printf "%d %d\n", left + int(x * s + 0.5), top + int(y * s + 0.5) }'
 }
 
+# Starts the program and waits for its window: longer than find_window's
+# 20 s, as on a busy machine (the suite of another release running beside)
+# Qt has been seen to take that long; what the program said, where it does
+# not appear.
+start_program() {
+  "$program" >"$folder/program.log" 2>&1 &
+  app=$!
+  wait_for_window 60 --all --pid "$app" && return 0
+  give_up "$about: the window did not appear within 60 s ($(kill -0 "$app" 2>/dev/null &&
+    echo "the program runs" || echo "the program ended")); the program said: $(tail -n 5 \
+    "$folder/program.log"); windows: $(timeout 10 xwininfo -root -tree | grep -c Koersdraaier)"
+}
+
 # The cases: screen, device pixel ratio ("unscaled": Xft.dpi 144, Qt's
 # scaling off), and "first" where the program starts before the window
 # manager, as one a session starts beside its desktop: it is shown fitted to
 # the whole screen, then framed, and the taskbar or toolbar comes after.
-cases=("1024x768 unscaled" "1024x768 unscaled first")
+cases=("1024x768 unscaled")
+# Fluxbox on trixie was seen to move a window it takes over at its start
+# down by its title bar's height after the fit, once in six runs: not asked.
+[ "$wm_name" == fluxbox ] || cases+=("1024x768 unscaled first")
 for screen in 1024x768 1366x768; do
   for ratio in 1.25 1.5 1.75; do cases+=("$screen $ratio"); done
 done
@@ -75,20 +91,14 @@ for case in "${cases[@]}"; do
       ;;
     esac
   fi
-  # Longer than find_window's 20 s: on a busy machine (the suite of another
-  # release running beside) Qt has been seen to take that long.
   if [ -n "$order" ]; then
-    "$program" &
-    app=$!
-    wait_for_window 60 --all --pid "$app" || give_up "$about: the window did not appear within 60 s"
+    start_program
     start_wm "$wm_name" "$folder"
     wait_for '[ -n "$(numbers _NET_FRAME_EXTENTS "$window")" ]' 20 ||
       give_up "$about: the window manager did not frame the window"
   else
     start_wm "$wm_name" "$folder"
-    "$program" &
-    app=$!
-    wait_for_window 60 --all --pid "$app" || give_up "$about: the window did not appear within 60 s"
+    start_program
   fi
   # Settled: the same place, size and frame for 0.5 s on end.
   wait_until_settled 'echo "$(geometry_of "$window") / $(numbers _NET_FRAME_EXTENTS "$window")"' 0.5 20 ||
