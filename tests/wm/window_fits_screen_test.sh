@@ -44,7 +44,8 @@ start_program() {
   give_up "$about: the window did not appear within 60 s ($(kill -0 "$app" 2>/dev/null &&
     echo "the program runs" || echo "the program ended")); the program said: $(tail -n 5 \
     "$folder/program.log"); its windows (x y width height map state): $(timeout 10 xdotool search \
-    --name "$title_pattern" 2>/dev/null | while read -r id; do echo "$(geometry_of "$id");"; done)"
+    --name "$title_pattern" 2>/dev/null | while read -r id; do echo "$(geometry_of "$id");"; done); \
+the window manager said: $(tail -n 5 "$folder/wm.log" 2>/dev/null)"
 }
 
 # The cases: screen, device pixel ratio ("unscaled": Xft.dpi 144, Qt's
