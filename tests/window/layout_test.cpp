@@ -96,6 +96,8 @@ private slots:
         QTest::addColumn<QRect>("room");
         QTest::newRow("at 1") << QRect(0, 30, 800, 570) << QMargins(4, 24, 4, 4) << 1.0 << QPoint()
                               << QRect(4, 54, 792, 542);
+        QTest::newRow("no frame told")
+            << QRect(0, 0, 640, 480) << QMargins() << 1.0 << QPoint() << QRect(0, 0, 640, 480);
         QTest::newRow("IceWM at 1.5") << QRect(0, 0, 683, 495) << QMargins(1, 14, 1, 1) << 1.5
                                       << QPoint() << QRect(QPoint(2, 21), QPoint(1021, 739));
         // 20 and 10 of Qt's pixels may be up to 40 and 20 device pixels; 520
