@@ -77,6 +77,10 @@ packages=(
   # The window-manager test: three X11 window managers that do not all honour
   # a fixed size, and a pager's requests to them.
   icewm fluxbox xfwm4 wmctrl
+  # The test of the window on scaled screens: openbox beside them, and an
+  # XSETTINGS daemon that tells the desktop's scale and font as GNOME's and
+  # Xfce's settings daemons do.
+  openbox xsettingsd
   # The format check: the one clang-format it uses on every release, which
   # Debian 12 (in its security updates), 13 and testing all have, and git,
   # which lists the sources it checks.

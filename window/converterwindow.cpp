@@ -176,11 +176,15 @@ ConverterWindow::ConverterWindow(koers::Separators separators, QWidget* parent)
 }
 
 void ConverterWindow::fitTheScreen(const QPoint& place, const QMargins& frame) {
-    const QRect available = screenAt(place)->availableGeometry();
-    const double scale = layout::fittingScale(layout::fontScale(userFont_), available, frame);
-    const QSize size = layout::scaled(layout::window, scale).size();
-    const QPoint fitting = layout::fittingPlace(place, size, available, frame);
+    const QScreen* screen = screenAt(place);
+    const layout::Device device{screen->devicePixelRatio(), screen->geometry().topLeft()};
+    const QRect room = layout::room(screen->availableGeometry(), frame, device);
+    const double scale = layout::fittingScale(layout::fontScale(userFont_), room, device);
+    const QSize size = layout::fittingSize(scale, device);
+    const QPoint fitting = layout::fittingPlace(place, size, room, device);
     frame_ = frame;
+    available_ = screen->availableGeometry();
+    ratio_ = device.ratio;
     place_ = place;
     fittedPlace_ = fitting;
     if (scale == scale_ && fitting == geometry().topLeft()) return;
@@ -205,32 +209,65 @@ void ConverterWindow::fitTheScreen(const QPoint& place, const QMargins& frame) {
 
 void ConverterWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+    if (QWindow* handle = windowHandle(); handle != nullptr) {
+        handle->installEventFilter(this);
+        connect(handle, &QWindow::screenChanged, this, &ConverterWindow::watchScreen,
+                Qt::UniqueConnection);
+        watchScreen(handle->screen());
+    }
+}
+
+// The room a screen leaves may change while the window is up: a panel that
+// comes after it (a desktop starting up), or a panel resized.
+void ConverterWindow::watchScreen(QScreen* screen) {
+    disconnect(screenWatch_);
+    if (screen != nullptr)
+        screenWatch_ =
+            connect(screen, &QScreen::availableGeometryChanged, this, &ConverterWindow::fitAgain);
+    fitAgain();
 }
 
 // A desktop tells the frame it gives the window once the window is shown, on
 // X11 only after the window manager has framed it, which may come after the
-// first paint; a frame it tells anew is fitted again. Until a desktop tells
-// of one (one that draws no frame, or draws it without telling Qt, as a
-// Wayland compositor that decorates windows itself does) the likely one
-// stands.
+// first paint; a frame it tells anew, and a room the screen leaves anew, are
+// fitted again. Until a desktop tells of one (one that draws no frame, or
+// draws it without telling Qt, as a Wayland compositor that decorates windows
+// itself does) the likely one stands.
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
-    QWindow* handle = windowHandle();
-    if (watched == handle && handle->isExposed()) {
+    if (watched == windowHandle()) {
         switch (event->type()) {
         case QEvent::Expose:
         case QEvent::Move:
-        case QEvent::Resize:
-            // A window that stands where it was fitted is fitted again from
-            // the place it was to have; one moved since, from where it is.
-            if (const QMargins told = handle->frameMargins(); !told.isNull() && told != frame_)
-                fitTheScreen(geometry().topLeft() == fittedPlace_ ? place_ : geometry().topLeft(),
-                             told);
-            break;
+        case QEvent::Resize: fitAgain(); break;
         default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ConverterWindow::fitAgain() {
+    const QWindow* handle = windowHandle();
+    if (handle == nullptr || !handle->isExposed()) return;
+    const QMargins told = handle->frameMargins();
+    if (told.isNull()) return;
+    const QPoint now = geometry().topLeft();
+    const QScreen* screen = screenAt(now);
+    const QRect available = screen->availableGeometry();
+    const bool asFitted =
+        told == frame_ && available == available_ && screen->devicePixelRatio() == ratio_;
+    // A window manager may put the title bar above the room: IceWM does with
+    // a window taller than the room, and with one that was when its taskbar
+    // came after the fit, even once the window has been made to fit. One
+    // that fits is put back once after each fit: a user who drags it there
+    // again keeps it there.
+    const bool titleAbove = now.y() - told.top() < available.top();
+    const bool fits = height() + told.top() + told.bottom() <= available.height();
+    if (asFitted && !(titleAbove && fits && !titlePutBack_)) return;
+    titlePutBack_ = asFitted;
+    // A window that stands where it was fitted, or that the window manager
+    // put so, is fitted again from the place it was to have; one moved since,
+    // from where it is.
+    fitTheScreen(now == fittedPlace_ || titleAbove ? place_ : now, told);
 }
 
 AmountBox* ConverterWindow::box(const koers::CurrencyRow& row) const {

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QMargins>
+#include <QRect>
 #include <QWidget>
 #include <array>
 
@@ -10,6 +11,7 @@
 class AmountBox;
 class PictureBox;
 class QLabel;
+class QScreen;
 
 // Form1: the twelve currency rows and the credit banner, at fixed places.
 // It computes nothing: Enter in a box is handed to the conversion, which
@@ -33,6 +35,10 @@ private:
     // leaves room for the window in the given frame, and puts the window at
     // the place given, or as near it as keeps the window on that room.
     void fitTheScreen(const QPoint& place, const QMargins& frame);
+    // Fits the screen again where the frame the desktop tells, the room the
+    // screen leaves or its device pixel ratio is no longer the one fitted for.
+    void fitAgain();
+    void watchScreen(QScreen* screen);
 
     std::string text(const koers::CurrencyRow& row) const override;
     void replaceText(const koers::CurrencyRow& row, const std::string& text) override;
@@ -44,9 +50,13 @@ private:
     std::array<QLabel*, koers::currencyTable.size()> labels_{};
     QLabel* banner_ = nullptr;
     QFont userFont_;
-    double scale_ = 0;    // the layout's factor; 0 before it is laid out
-    QMargins frame_;      // the frame it was fitted for
-    QPoint place_;        // the place it was to have
-    QPoint fittedPlace_;  // and the one it was given
+    double scale_ = 0;           // the layout's factor; 0 before it is laid out
+    QMargins frame_;             // the frame it was fitted for
+    QRect available_;            // the room the screen left then
+    double ratio_ = 0;           // and the screen's device pixel ratio
+    bool titlePutBack_ = false;  // its title bar put back on the room since
+    QPoint place_;               // the place it was to have
+    QPoint fittedPlace_;         // and the one it was given
+    QMetaObject::Connection screenWatch_;
     koers::Separators separators_;
 };

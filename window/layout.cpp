@@ -43,17 +43,88 @@ double layout::fontScale(const QFont& font) {
                      QFontMetrics(font).height() / double(labelSize.height())});
 }
 
-double layout::fittingScale(double wanted, const QRect& available, const QMargins& frame) {
-    const QSize room = available.size().shrunkBy(frame);
-    return std::max(1.0, std::min({wanted, room.width() / double(window.width()),
-                                   room.height() / double(window.height())}));
+int layout::Device::pixels(int length) const { return qRound(length * ratio); }
+
+int layout::Device::step() const { return std::max(1, qRound(ratio)); }
+
+namespace {
+
+// The fewest and the most device pixels that Qt rounds to a length of its own.
+int fewestPixels(int length, double ratio) {
+    int pixels = static_cast<int>((length - 0.5) * ratio) - 1;
+    while (qRound(pixels / ratio) < length) ++pixels;
+    return pixels;
+}
+int mostPixels(int length, double ratio) {
+    int pixels = static_cast<int>((length + 0.5) * ratio) + 1;
+    while (qRound(pixels / ratio) > length) --pixels;
+    return pixels;
 }
 
-QPoint layout::fittingPlace(const QPoint& place, const QSize& size, const QRect& available,
-                            const QMargins& frame) {
-    const QRect framed = available.marginsRemoved(frame);
-    return {std::min(place.x(), std::max(framed.left(), framed.right() + 1 - size.width())),
-            std::min(place.y(), std::max(framed.top(), framed.bottom() + 1 - size.height()))};
+// The largest length of Qt's pixels whose device pixels are a whole number of
+// steps and no more than those given.
+int largestWithin(int pixels, const layout::Device& device) {
+    int length = static_cast<int>(pixels / device.ratio) + 1;
+    while (length > 0 &&
+           (device.pixels(length) > pixels || device.pixels(length) % device.step() != 0))
+        --length;
+    return length;
+}
+
+// The ends of the room along one side: the first of Qt's pixels at or after
+// which a window starts within it, and the last one at or before which a
+// window of the given length starts and still ends within it.
+struct Span {
+    int first, last;
+};
+Span span(int origin, int roomStart, int roomEnd, int length, const layout::Device& device) {
+    const double ratio = device.ratio;
+    const auto start = [&](int at) { return origin + device.pixels(at - origin); };
+    int first = origin + static_cast<int>((roomStart - origin) / ratio) - 2;
+    while (start(first) < roomStart) ++first;
+    const int end = roomEnd - device.pixels(length);
+    int last = origin + static_cast<int>((end - origin) / ratio) + 2;
+    while (start(last) > end) --last;
+    return {first, last};
+}
+
+}  // namespace
+
+QRect layout::room(const QRect& available, const QMargins& frame, const Device& device) {
+    const double ratio = device.ratio;
+    const QPoint from = available.topLeft() - device.origin;
+    const int left = device.origin.x() + mostPixels(from.x(), ratio);
+    const int top = device.origin.y() + mostPixels(from.y(), ratio);
+    const int right =
+        device.origin.x() + fewestPixels(from.x(), ratio) + fewestPixels(available.width(), ratio);
+    const int bottom =
+        device.origin.y() + fewestPixels(from.y(), ratio) + fewestPixels(available.height(), ratio);
+    return QRect(
+        QPoint(left + mostPixels(frame.left(), ratio), top + mostPixels(frame.top(), ratio)),
+        QPoint(right - mostPixels(frame.right(), ratio) - 1,
+               bottom - mostPixels(frame.bottom(), ratio) - 1));
+}
+
+double layout::fittingScale(double wanted, const QRect& room, const Device& device) {
+    return std::max(1.0,
+                    std::min({wanted, largestWithin(room.width(), device) / double(window.width()),
+                              largestWithin(room.height(), device) / double(window.height())}));
+}
+
+QSize layout::fittingSize(double scale, const Device& device) {
+    QSize size = scaled(window, scale).size();
+    while (device.pixels(size.width()) % device.step() != 0) size.rwidth() -= 1;
+    while (device.pixels(size.height()) % device.step() != 0) size.rheight() -= 1;
+    return size;
+}
+
+QPoint layout::fittingPlace(const QPoint& place, const QSize& size, const QRect& room,
+                            const Device& device) {
+    const Span across =
+        span(device.origin.x(), room.left(), room.right() + 1, size.width(), device);
+    const Span down = span(device.origin.y(), room.top(), room.bottom() + 1, size.height(), device);
+    return {std::min(place.x(), std::max(across.first, across.last)),
+            std::min(place.y(), std::max(down.first, down.last))};
 }
 
 QRect layout::scaled(const QRect& rect, double scale) {

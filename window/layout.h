@@ -39,19 +39,43 @@ inline constexpr int narrowestStretch = 82;
 // dialog laid out in font units grows. Never below 1.
 double fontScale(const QFont& font);
 
-// The factor a font asks for, as far as the window and the frame round it fit
-// the room the screen leaves for windows (its available area): a larger font
-// on a small screen must not push the lower rows and the banner off it. Never
-// below 1: the layout is not made smaller than it was made.
-double fittingScale(double wanted, const QRect& available, const QMargins& frame);
+// How Qt draws its pixels in a screen's device pixels: ratio device pixels to
+// one of its own, counted from the screen's top left corner, which both share;
+// each length and each distance from that corner rounded on its own, as Qt
+// maps a window's geometry.
+struct Device {
+    double ratio = 1.0;
+    QPoint origin;
+
+    int pixels(int length) const;
+    // The step of a window's size in device pixels: Qt asks a window manager
+    // for sizes in steps of the ratio rounded (some window managers, as
+    // openbox, keep to them), and a scaled window's own size must be one.
+    int step() const;
+};
+
+// The room the screen's available area leaves the window itself within its
+// frame, in device pixels. Qt gives the area and the frame in its own pixels,
+// rounded; each is taken at the least room the device pixels it was rounded
+// from may leave, so that a window within the room never ends beyond the area.
+QRect room(const QRect& available, const QMargins& frame, const Device& device);
+
+// The factor a font asks for, as far as the window fits the room: a larger
+// font on a small screen must not push the lower rows and the banner off it.
+// Never below 1: the layout is not made smaller than it was made.
+double fittingScale(double wanted, const QRect& room, const Device& device);
+
+// The window's size at a scale: the layout's, each side shortened to the
+// device's step where its device pixels are not one.
+QSize fittingSize(double scale, const Device& device);
 
 // The window's place: the given one, moved up and to the left only as far as
-// needed for a window of the given size and its frame to end within the
-// available area, and never past that area's top or left edge; it is never
-// moved down or to the right. A window moved to the screen's corner instead
-// would leave its own place where it need not.
-QPoint fittingPlace(const QPoint& place, const QSize& size, const QRect& available,
-                    const QMargins& frame);
+// needed for a window of the given size to end within the room, and never
+// past the room's top or left edge; it is never moved down or to the right. A
+// window moved to the screen's corner instead would leave its own place where
+// it need not.
+QPoint fittingPlace(const QPoint& place, const QSize& size, const QRect& room,
+                    const Device& device);
 
 // A rectangle of the layout at a scale: each position and each size scaled
 // and rounded to the nearest pixel on its own, so a size may come out up to

@@ -1,5 +1,6 @@
-// The layout's sums without a window: the factor a font asks for, the factor
-// and the place that fit a screen's available area, the rounding of the
+// The layout's sums without a window: the factor a font asks for, the room
+// a screen's available area leaves in device pixels, the factor, size and
+// place that fit it, the rounding of the
 // rectangles, and the captions' font for labels of a size. The font rows'
 // figures are FreeType's measures of the DejaVu fonts (fonts-dejavu) at 96
 // dots per inch: a caption's advance in whole pixels, a line's height, and
@@ -83,61 +84,134 @@ private slots:
                     !layout::captionsFit(font, grown - QSize(0, 1)));
     }
 
-    // The window and its frame within the room the screen leaves; the
-    // layout never smaller than it was made.
-    void theFactorFitsTheAvailableArea_data() {
-        QTest::addColumn<double>("wanted");
+    // The room within the frame, in device pixels: at a ratio of 1 the area
+    // less the frame; at another, each of Qt's rounded figures taken at the
+    // least room it may stand for (IceWM at 1.5 reports a work area of 742
+    // device pixels and a frame of 21 and 2: Qt's 495, 14 and 1).
+    void theRoomIsCountedInDevicePixels_data() {
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QMargins>("frame");
-        QTest::addColumn<double>("factor");
-        const QMargins frame(4, 24, 4, 4);
-        QTest::newRow("room enough") << 1.5 << QRect(0, 0, 1920, 1080) << frame << 1.5;
-        QTest::newRow("the height decides")
-            << 2.0 << QRect(0, 0, 640, 480) << frame << (480 - 28) / 420.0;
-        QTest::newRow("the width decides")
-            << 3.0 << QRect(0, 0, 500, 2000) << frame << (500 - 8) / 364.0;
-        QTest::newRow("a panel's area: its size counts, not its place")
-            << 2.0 << QRect(0, 30, 800, 570) << frame << (570 - 28) / 420.0;
-        QTest::newRow("no frame told") << 2.0 << QRect(0, 0, 640, 480) << QMargins() << 480 / 420.0;
-        QTest::newRow("less room than the layout") << 1.5 << QRect(0, 0, 300, 300) << frame << 1.0;
-        QTest::newRow("the layout's own size") << 1.0 << QRect(0, 0, 640, 480) << frame << 1.0;
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<QRect>("room");
+        QTest::newRow("at 1") << QRect(0, 30, 800, 570) << QMargins(4, 24, 4, 4) << 1.0 << QPoint()
+                              << QRect(4, 54, 792, 542);
+        QTest::newRow("no frame told")
+            << QRect(0, 0, 640, 480) << QMargins() << 1.0 << QPoint() << QRect(0, 0, 640, 480);
+        QTest::newRow("IceWM at 1.5") << QRect(0, 0, 683, 495) << QMargins(1, 14, 1, 1) << 1.5
+                                      << QPoint() << QRect(QPoint(2, 21), QPoint(1021, 739));
+        // 20 and 10 of Qt's pixels may be up to 40 and 20 device pixels; 520
+        // and 960 as few as 1039 and 1919, 1 as many as 2.
+        QTest::newRow("a second screen at 2, its panel at the top")
+            << QRect(1024, 20, 960, 520) << QMargins(1, 10, 1, 1) << 2.0 << QPoint(1024, 0)
+            << QRect(QPoint(1024 + 2, 40 + 20), QPoint(1024 + 1919 - 2 - 1, 39 + 1039 - 2 - 1));
     }
-    void theFactorFitsTheAvailableArea() {
-        QFETCH(double, wanted);
+    void theRoomIsCountedInDevicePixels() {
         QFETCH(QRect, available);
         QFETCH(QMargins, frame);
-        QFETCH(double, factor);
-        QCOMPARE(layout::fittingScale(wanted, available, frame), factor);
+        QFETCH(double, ratio);
+        QFETCH(QPoint, origin);
+        QFETCH(QRect, room);
+        QCOMPARE(layout::room(available, frame, {ratio, origin}), room);
     }
 
-    // Up and to the left only as far as needed to end within the available
-    // area, never past its top or left edge, never down or to the right.
+    // The window within the room; the layout never smaller than it was made;
+    // a side a whole number of device pixels and, at a ratio that is not, of
+    // Qt's size steps (openbox keeps a window to them).
+    void theFactorFitsTheRoom_data() {
+        QTest::addColumn<double>("wanted");
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("room enough") << 1.5 << QRect(4, 24, 1912, 1052) << 1.0 << 1.5;
+        QTest::newRow("the height decides")
+            << 2.0 << QRect(4, 24, 632, 452) << 1.0 << (480 - 28) / 420.0;
+        QTest::newRow("the width decides")
+            << 3.0 << QRect(4, 24, 492, 1972) << 1.0 << (500 - 8) / 364.0;
+        QTest::newRow("less room than the layout") << 1.5 << QRect(4, 24, 292, 272) << 1.0 << 1.0;
+        QTest::newRow("the layout's own size") << 1.0 << QRect(4, 24, 632, 452) << 1.0 << 1.0;
+        // 719 device pixels: 479 of Qt's would be 719 (odd), 478 717, 477 716.
+        QTest::newRow("IceWM at 1.5: whole steps within the room")
+            << 2.0 << QRect(QPoint(2, 21), QPoint(1021, 739)) << 1.5 << 477 / 420.0;
+        // 597 of Qt's pixels are 746 device pixels, 598 would be 748.
+        QTest::newRow("at 1.25: any whole device pixels")
+            << 2.0 << QRect(0, 20, 1024, 747) << 1.25 << 597 / 420.0;
+    }
+    void theFactorFitsTheRoom() {
+        QFETCH(double, wanted);
+        QFETCH(QRect, room);
+        QFETCH(double, ratio);
+        QFETCH(double, factor);
+        QCOMPARE(layout::fittingScale(wanted, room, {ratio, {}}), factor);
+    }
+
+    // The layout's size at a factor, each side shortened to whole steps.
+    void theSizeIsMadeOfWholeSteps_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("at 1") << 1.0 << 1.0 << QSize(364, 420);
+        QTest::newRow("at 1.5, even already") << 1.0 << 1.5 << QSize(364, 420);
+        QTest::newRow("at 1.75: 637 x 735 made 634 x 732") << 1.0 << 1.75 << QSize(362, 418);
+        QTest::newRow("at 1.5, grown: 619.5 x 715.5 made 620 x 716")
+            << 477 / 420.0 << 1.5 << QSize(413, 477);
+    }
+    void theSizeIsMadeOfWholeSteps() {
+        QFETCH(double, scale);
+        QFETCH(double, ratio);
+        QFETCH(QSize, size);
+        QCOMPARE(layout::fittingSize(scale, {ratio, {}}), size);
+    }
+
+    // Up and to the left only as far as needed to end within the room, never
+    // past its top or left edge, never down or to the right; in device pixels
+    // from the screen's corner.
     void thePlaceMovesOnlyAsFarAsNeeded_data() {
         QTest::addColumn<QPoint>("place");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QPoint>("origin");
         QTest::addColumn<QPoint>("fitting");
         const QPoint own(88, 45);
-        QTest::newRow("it fits") << own << QSize(364, 420) << QRect(0, 0, 1920, 1080) << own;
-        QTest::newRow("too low") << own << QSize(364, 440) << QRect(0, 0, 640, 480)
+        const QRect vga(4, 24, 632, 452);
+        QTest::newRow("it fits") << own << QSize(364, 420) << QRect(4, 24, 1912, 1052) << 1.0
+                                 << QPoint() << own;
+        QTest::newRow("too low") << own << QSize(364, 440) << vga << 1.0 << QPoint()
                                  << QPoint(88, 480 - 4 - 440);
-        QTest::newRow("too wide") << own << QSize(600, 300) << QRect(0, 0, 640, 480)
+        QTest::newRow("too wide") << own << QSize(600, 300) << vga << 1.0 << QPoint()
                                   << QPoint(640 - 4 - 600, 45);
         QTest::newRow("too large: at the top left of the room")
-            << own << QSize(700, 600) << QRect(0, 0, 640, 480) << QPoint(4, 24);
+            << own << QSize(700, 600) << vga << 1.0 << QPoint() << QPoint(4, 24);
         QTest::newRow("above a panel at the bottom")
-            << own << QSize(364, 520) << QRect(0, 0, 800, 560) << QPoint(88, 560 - 4 - 520);
+            << own << QSize(364, 520) << QRect(4, 24, 792, 532) << 1.0 << QPoint()
+            << QPoint(88, 560 - 4 - 520);
         QTest::newRow("below a panel at the top: not moved down")
-            << own << QSize(364, 420) << QRect(0, 50, 800, 550) << own;
+            << own << QSize(364, 420) << QRect(4, 74, 792, 522) << 1.0 << QPoint() << own;
         QTest::newRow("left of the room: not moved right")
-            << QPoint(-10, 45) << QSize(364, 420) << QRect(0, 0, 800, 600) << QPoint(-10, 45);
+            << QPoint(-10, 45) << QSize(364, 420) << QRect(4, 24, 792, 572) << 1.0 << QPoint()
+            << QPoint(-10, 45);
+        // 477 of Qt's pixels are 716 device pixels; at 16 the window starts at
+        // 24 and ends at 740, at 17 it would end at 742.
+        QTest::newRow("IceWM at 1.5: ends within the room's last device pixel")
+            << own << QSize(413, 477) << QRect(QPoint(2, 21), QPoint(1021, 739)) << 1.5 << QPoint()
+            << QPoint(88, 16);
+        QTest::newRow("too large at 1.5: its top at the room's first device pixel")
+            << own << QSize(413, 500) << QRect(QPoint(2, 21), QPoint(1021, 739)) << 1.5 << QPoint()
+            << QPoint(88, 14);
+        // Its top at 60 device pixels from the screen's corner: 30 of Qt's.
+        QTest::newRow("a second screen at 2: from its corner")
+            << QPoint(1200, 45) << QSize(450, 520) << QRect(QPoint(1026, 60), QPoint(2940, 1075))
+            << 2.0 << QPoint(1024, 0) << QPoint(1200, 30);
     }
     void thePlaceMovesOnlyAsFarAsNeeded() {
         QFETCH(QPoint, place);
         QFETCH(QSize, size);
-        QFETCH(QRect, available);
+        QFETCH(QRect, room);
+        QFETCH(double, ratio);
+        QFETCH(QPoint, origin);
         QFETCH(QPoint, fitting);
-        QCOMPARE(layout::fittingPlace(place, size, available, QMargins(4, 24, 4, 4)), fitting);
+        QCOMPARE(layout::fittingPlace(place, size, room, {ratio, origin}), fitting);
     }
 
     // Each position and size rounded on its own, to the nearest pixel.

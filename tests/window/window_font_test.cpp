@@ -328,7 +328,14 @@ private slots:
 
         // Its own place, or moved up only as far as needed to end on the screen.
         if (moved) {
-            QCOMPARE(framed.bottom(), available.bottom());
+            // Where Qt scales, the fit is made in device pixels, rounded
+            // towards the inside: the frame may end one of Qt's pixels short.
+            if (window.devicePixelRatio() == 1.0)
+                QCOMPARE(framed.bottom(), available.bottom());
+            else
+                QVERIFY2(framed.bottom() >= available.bottom() - 1 &&
+                             framed.bottom() <= available.bottom(),
+                         qPrintable(QString::number(framed.bottom())));
             QVERIFY(window.geometry().y() < layout::window.y());
             QCOMPARE(window.geometry().x(), layout::window.x());
         } else {
@@ -357,9 +364,12 @@ private slots:
         // dots per inch), the shots are measured in its pixels.
         const QImage shot = window.grab().toImage();
         const qreal ratio = shot.devicePixelRatio();
+        // By its edges: a control at half a device pixel ends where its
+        // right or bottom edge lands, not its size's rounding further on.
         const auto inPixels = [ratio](const QRect& area) {
-            return QRect(qRound(area.x() * ratio), qRound(area.y() * ratio),
-                         qRound(area.width() * ratio), qRound(area.height() * ratio));
+            return QRect(QPoint(qRound(area.x() * ratio), qRound(area.y() * ratio)),
+                         QPoint(qRound((area.x() + area.width()) * ratio) - 1,
+                                qRound((area.y() + area.height()) * ratio) - 1));
         };
         const QColor face = window.palette().color(QPalette::Window);
         for (const koers::CurrencyRow& row : koers::currencyTable) {

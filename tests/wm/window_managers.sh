@@ -40,6 +40,14 @@ start_wm() {  # name, folder
   wait_for 'timeout 5 wmctrl -m >/dev/null 2>&1 || ! kill -0 $wm 2>/dev/null' 30 || true
   kill -0 "$wm" 2>/dev/null && timeout 5 wmctrl -m >/dev/null 2>&1 ||
     give_up "$name did not start: $(tail -n 5 "$folder/wm.log")"
+  if [ "$name" == openbox ]; then
+    # openbox says it manages windows (wmctrl answers) before its start is
+    # over: a window mapped before it has loaded its theme was seen never to
+    # be managed, left unmapped (forky, several sessions side by side). It
+    # names its theme on the root window once it has.
+    wait_for '[ -n "$(timeout 5 xprop -root _OB_THEME 2>/dev/null | grep =)" ]' 20 ||
+      give_up "openbox did not finish starting: $(tail -n 5 "$folder/wm.log")"
+  fi
   if [ "$name" == xfwm4 ]; then
     wait_for 'settings=$(DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/bus" timeout 5 dbus-send \
       --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
