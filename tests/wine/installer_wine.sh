@@ -67,12 +67,8 @@ if [ -n "$shortcut" ]; then
   started=$(date +%s%N)
   DISPLAY=$display wine start "$(winepath -w "$shortcut")" >"$workdir/shortcut.log" 2>&1 || true
   # What start says is why it started nothing.
-  for _ in $(seq 600); do
-    window=$(DISPLAY=$display xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null |
-      head -n 1) || true
-    [ -n "$window" ] || [ -s "$workdir/shortcut.log" ] && break
-    sleep 0.1
-  done
+  titled_pattern=$title_pattern titled_search=()
+  DISPLAY=$display wait_for titled_shown 60 '[ -s "$workdir/shortcut.log" ]' && window=$titled
   [ -z "$window" ] || echo "figure: window shown $((($(date +%s%N) - started) / 1000000)) ms after the shortcut was opened"
 fi
 check "the shortcut starts the program: its window appears" "shown" \
