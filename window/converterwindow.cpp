@@ -188,10 +188,7 @@ void ConverterWindow::fitTheScreen(const QPoint& place, const QMargins& frame) {
     place_ = place;
     fittedPlace_ = fitting;
     if (scale == scale_ && fitting == geometry().topLeft()) return;
-    if (scale_ == 0 || minimumSize() == maximumSize())
-        setFixedSize(size);
-    else
-        setMinimumSize(size);  // a maximum lifted for the desktop stays so
+    setFixedSize(size);
     setGeometry(QRect(fitting, size));
     if (scale == scale_) return;
     scale_ = scale;
