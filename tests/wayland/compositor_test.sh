@@ -128,11 +128,10 @@ find_surface() {
       xdotool mousemove $outside sleep 0.1
       from=$(($(log_lines) + 1))
       xdotool mousemove "$x" "$y"
-      wait_for '[ -n "$(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(")" ]' 1 && break
+      wait_for '[ -n "$(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(.*\)$")" ]' 1 && break
     done
-    [ -n "$(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(")" ] || continue
-    sleep 0.1
-    read -r left top < <(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(" | tail -n 1 |
+    [ -n "$(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(.*\)$")" ] || continue
+    read -r left top < <(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(.*\)$" | tail -n 1 |
       sed -E 's/.*, ([0-9.]+), ([0-9.]+)\)$/\1 \2/' |
       awk -v x="$x" -v y="$y" '{printf "%d %d\n", x - int($1), y - int($2)}')
     return 0

@@ -90,8 +90,8 @@ find_surface() {
   from=$(($(log_lines) + 1))
   xdotool mousemove $((width / 2)) $((height / 2))
   must "the window is on the screen, under the pointer" \
-    '[ -n "$(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(")" ]' 5
-  read -r left top < <(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(" | tail -n 1 |
+    '[ -n "$(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(.*\)$")" ]' 5
+  read -r left top < <(log_since $from "wl_pointer[@#][0-9]+\.(enter|motion)\(.*\)$" | tail -n 1 |
     sed -E 's/.*, ([0-9.]+), ([0-9.]+)\)$/\1 \2/' |
     awk -v x=$((width / 2)) -v y=$((height / 2)) '{printf "%d %d\n", x - int($1), y - int($2)}')
 }
