@@ -45,10 +45,14 @@ snapshot() {
   find "$drive_c" \( -ipath '*/temp' -o -ipath '*/temp/*' \) -prune -o -print | sort
   find "$drive_c" \( -ipath '*/temp' -o -ipath '*/temp/*' \) -prune -o -type f -ipath '*koersdraaier*' \
     -exec md5sum {} + | sort -k 2
+  # reg's own word that a key is not there comes now on its error output,
+  # now on its standard output (seen under Wine 10 on a busy machine): it is
+  # no content of the registry.
   local root
   for root in HKLM HKCU; do
-    wine reg query "$root\\$entry" /s 2>/dev/null | tr -d '\r' || true
-    wine reg query "$root\\Software\\Het Koersdraaier-team" /s 2>/dev/null | tr -d '\r' || true
+    wine reg query "$root\\$entry" /s 2>/dev/null | tr -d '\r' | grep -v '^reg: ' || true
+    wine reg query "$root\\Software\\Het Koersdraaier-team" /s 2>/dev/null | tr -d '\r' |
+      grep -v '^reg: ' || true
   done
 }
 # Runs a Wine program to its end; status is then its exit status. The
