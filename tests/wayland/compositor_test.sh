@@ -20,14 +20,8 @@ scratch_folder app compositor_process wireplumber_process pipewire_process bus
 
 source "$here/wayland.sh"
 read_qt_version "$program"
-running() { kill -0 "$app" 2>/dev/null; }
 
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG QT_SCALE_FACTOR
-unset QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
-use_leak_rules
-export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
-width=800 height=600
-start_xvfb "$workdir" "${width}x${height}x24"
+start_session 800 600
 
 # Both compositors want a session bus: one of the test's own.
 dbus-daemon --session --nofork --address="unix:path=$workdir/bus" >"$workdir/bus.log" 2>&1 &
@@ -197,13 +191,7 @@ try() {  # description, action...
   else
     check "$description: no frame drawn at another size" "" "$(other_frames_since $from "$frame" "$content")"
   fi
-  if ! running; then
-    await_exit
-    echo "the program ended with status $status:"
-    grep -av '^\[' "$log" | tail -n 3
-    finish
-    exit
-  fi
+  end_if_ended
 }
 # Puts the pointer at a point of the screen, coming from outside the window
 # (see find_surface).

@@ -25,6 +25,29 @@ read_qt_version() {  # program
   [ "$(printf '%s\n' 6.9 "$qt_version" | sort -V | head -n 1)" == 6.9 ] || states_first=1
 }
 
+# The test's own session: none of the caller's Wayland or Qt settings, the
+# leak rules, the C locale, a runtime folder of the test's own, and an Xvfb
+# of the given size for the compositor to run nested in.
+start_session() {  # width, height
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG QT_SCALE_FACTOR
+  unset QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
+  use_leak_rules
+  export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
+  width=$1 height=$2
+  start_xvfb "$workdir" "${width}x${height}x24"
+}
+
+running() { kill -0 "$app" 2>/dev/null; }
+# Ends the test, with the program's last lines, once the program has ended.
+end_if_ended() {
+  running && return 0
+  await_exit
+  echo "the program ended with status $status:"
+  grep -av '^\[' "$log" | tail -n 3
+  finish
+  exit
+}
+
 log_lines() { wc -l <"$log"; }
 # Lines of the log from line $1 on that match $2.
 log_since() { tail -n +"$1" "$log" | grep -aE "$2" || true; }

@@ -24,15 +24,8 @@ must() {  # description, command, seconds
 }
 source "$here/wayland.sh"
 read_qt_version "$program"
-running() { kill -0 "$app" 2>/dev/null; }
 
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM WAYLAND_DEBUG QT_SCALE_FACTOR
-unset QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
-use_leak_rules
-export LC_ALL=C XDG_RUNTIME_DIR="$workdir"
-width=640 height=520
-
-start_xvfb "$workdir" "${width}x${height}x24"
+start_session 640 520
 
 cat >"$workdir/weston.ini" <<EOF
 [core]
@@ -174,13 +167,7 @@ request() {  # description, pattern of the proof in the log, action...
   check "$description: still running" 1 "$(running && echo 1 || echo 0)"
   check "$description: size unchanged" "$size" "$(window_size)"
   running && drawn_whole "$description"
-  if ! running; then
-    await_exit
-    echo "the program ended with status $status:"
-    grep -av '^\[' "$log" | tail -n 3
-    finish
-    exit
-  fi
+  end_if_ended
 }
 output_sized="xdg_toplevel[@#][0-9]+\.configure\($width, $height, "
 request "Maximise in the title bar" "xdg_toplevel[@#][0-9]+\.set_maximized\(" \

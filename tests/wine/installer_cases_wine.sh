@@ -55,6 +55,18 @@ snapshot() {
       grep -v '^reg: ' || true
   done
 }
+# Starts the program installed in a folder on an Xvfb of the test's own and
+# waits for its window (app and window are then its). Wine's desktop keeps
+# the display of the session that started it: the installer's, without one,
+# ends first.
+start_installed() {  # folder
+  wineserver -w
+  start_xvfb "$workdir"
+  wine "$1/koersdraaier.exe" >"$workdir/program.log" 2>&1 &
+  app=$!
+  wait_for_window 60 ||
+    give_up "the window did not appear within 60 s, or Wine ended first: $(cat "$workdir/program.log")"
+}
 # Runs a Wine program to its end; status is then its exit status. The
 # installer's own run is waited on by Wine; its output kept in run.log.
 run() {  # program, arguments...
@@ -179,14 +191,7 @@ case $case in
     run "$older_installer" /S
     check "$older installed: status 0" 0 "$status"
     folder=${scope_folder[all]}
-    # Wine's desktop keeps the display of the session that started it: the
-    # installer's, without one, ends first.
-    wineserver -w
-    start_xvfb "$workdir"
-    wine "$folder/koersdraaier.exe" >"$workdir/program.log" 2>&1 &
-    app=$!
-    wait_for_window 60 ||
-      give_up "the window did not appear within 60 s, or Wine ended first: $(cat "$workdir/program.log")"
+    start_installed "$folder"
     snapshot >"$workdir/before"
     run "$installer" /S
     check_refused "the upgrade to $version while $older runs" running "$workdir/before"
@@ -205,12 +210,7 @@ case $case in
     run "$installer" /S
     check "$version installed: status 0" 0 "$status"
     folder=${scope_folder[all]}
-    wineserver -w
-    start_xvfb "$workdir"
-    wine "$folder/koersdraaier.exe" >"$workdir/program.log" 2>&1 &
-    app=$!
-    wait_for_window 60 ||
-      give_up "the window did not appear within 60 s, or Wine ended first: $(cat "$workdir/program.log")"
+    start_installed "$folder"
     program_window=$window
     snapshot >"$workdir/before"
     # The uninstaller's windows: its pages and its question, named after the
