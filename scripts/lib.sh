@@ -5,6 +5,13 @@
 # caller's own, whether a package is installed, the toolchain's versions, and
 # making chroots and running commands in them, as root or as a normal user.
 
+# The system's tools of chroots and namespaces (chroot, piuparts) live in
+# /usr/sbin, which a normal user's PATH on Debian leaves out.
+case ":$PATH:" in
+  *:/usr/sbin:*) ;;
+  *) PATH=$PATH:/usr/sbin:/sbin ;;
+esac
+
 # The user's cache of the project: chroots, the static Qt, Wine prefixes.
 koers_cache=${XDG_CACHE_HOME:-$HOME/.cache}/koersdraaier
 
