@@ -88,7 +88,7 @@ release_beside_build() {
   local nocheck=$! status=0
   wait "$nocheck" || status=$?
   if [ "$status" -ne 0 ]; then
-    tail -n 40 "$(build_log nocheck)"
+    build_failure "$(build_log nocheck)"
     fail "the build with the nocheck profile failed (log: $(build_log nocheck))"
   fi
   say "build with the nocheck profile: $(timer_seconds build) s; $(grep -m1 '^Merged Build-Depends:' "$(build_log nocheck)")"

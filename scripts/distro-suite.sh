@@ -61,7 +61,7 @@ release_beside_build() {
   [ "$(cat "$work/ci-build/chroot" 2>/dev/null)" = "$root" ] || rm -rf "$work/ci-build"
   mkdir -p "$work/ci-build" && echo "$root" >"$work/ci-build/chroot"
   timer_start ci
-  in_ci_chroot "$work/ci-build" env CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs" \
+  in_ci_chroot "$work/ci-build" env CMAKE_BUILD_PARALLEL_LEVEL="$build_jobs" CTEST_PARALLEL_LEVEL="$jobs" \
     bash -c 'cd /src && . scripts/lib.sh && toolchain_line && cmake --workflow --preset ci-release' \
     >"$work/ci.log" 2>&1 &
   ci=$!

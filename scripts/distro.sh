@@ -62,6 +62,10 @@ need_user_namespaces distro
 cache=${DISTRO_CACHE:-$koers_cache/distro}/$suite
 work=${DISTRO_DIR:-$top/build/distro}/$suite
 jobs=${JOBS:-$(nproc)}
+# The compilers' jobs, fewer where the test command runs the release beside
+# its other stages (KOERS_BUILD_JOBS): each job of a Qt program's compiler
+# holds about half a gigabyte.
+build_jobs=${KOERS_BUILD_JOBS:-$jobs}
 
 if [ "$(id -u)" -eq 0 ]; then
   if [ -z "${KOERS_DISTRO_NAMESPACE:-}" ]; then
@@ -189,10 +193,23 @@ sbuild_run() {  # name [sbuild option...]
   rm -rf "$out" && mkdir -p "$out"
   (cd "$out" && sbuild --chroot-mode=unshare --chroot="$build_chroot" --dist="$distribution" \
     --no-run-lintian --no-run-piuparts --no-run-autopkgtest --no-apt-update --no-apt-upgrade \
-    --no-apt-distupgrade --jobs="$jobs" --build-dir="$out" "$@" "$dsc") >/dev/null 2>&1
+    --no-apt-distupgrade --jobs="$build_jobs" --build-dir="$out" "$@" "$dsc") >/dev/null 2>&1
 }
 # Where sbuild writes a build's whole log.
 build_log() { echo "$work/$1/koersdraaier_${version}_amd64.build"; }
+# What a failed build said of its failure: in a parallel build the first
+# error may lie far above the log's end, under the other jobs' lines. The
+# log's end, then the lines that tell an error (a compiler's, the linker's,
+# CMake's, a test's, a job the kernel ended for want of memory), each with
+# the two before it, leaving out the commands that make's verbose output
+# prints: last, where a reader of the output's end sees them.
+build_failure() {  # log
+  echo "distro: the end of $1:"
+  tail -n 15 "$1" | cut -c1-300
+  echo "distro: the errors in it:"
+  grep -anE -B2 "error:|Error [0-9]+|[*]{3}|fatal|Killed|terminated|undefined reference|CMake Error|Timeout|FAILED" "$1" |
+    grep -avE '^[0-9]+-(cd |/usr/bin/)' | cut -c1-300 | head -n 40 || true
+}
 # The summary line of the last ctest run in a log.
 tests_line() {  # log
   grep -aE 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1
@@ -208,7 +225,7 @@ wait "$full" || full_status=$?
 build_time=$(timer_seconds build)
 log=$(build_log build)
 if [ "$full_status" -ne 0 ]; then
-  tail -n 80 "$log"
+  build_failure "$log"
   fail "the build with the tests failed (log: $log)"
 fi
 line=$(tests_line "$log") || true

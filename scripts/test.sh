@@ -197,9 +197,19 @@ fi
 # with lintian and piuparts, and runs its autopkgtests; on trixie and forky
 # it runs the whole suite in a chroot of the release, builds the package
 # with the tests on and checks it with that release's lintian.
+# Each release compiles twice beside the stages here (two package builds on
+# bookworm, the package and the suite on the others), while the stages here
+# compile with every core: together they would run some hundred compilers,
+# and the machine's memory has been seen to run out (the kernel ending one).
+# Each of the releases' builds takes a third of the cores, where a stage
+# here is to run.
+side_jobs=$jobs
+for name in fuzz ci-release ci-dev ci-clang windows; do
+  chosen "$name" && side_jobs=$((jobs / 3 > 2 ? jobs / 3 : 2))
+done
 for release in "${koers_releases[@]}"; do
   chosen "$release" || continue
-  side_stage "$release" scripts/distro.sh "$release"
+  side_stage "$release" env KOERS_BUILD_JOBS="$side_jobs" scripts/distro.sh "$release"
 done
 
 if chosen fuzz; then

@@ -33,6 +33,17 @@ on_screen() {  # x y in the layout
     'BEGIN { s = w / 364; printf "%d %d\n", left + int(x * s + 0.5), top + int(y * s + 0.5) }'
 }
 
+# Whether the window and the frame round it lie within the work area, as
+# they are now.
+lies_within() {
+  local x y w h left right top bottom area_x area_y area_w area_h
+  read -r x y w h _ <<<"$(geometry_of "$window")"
+  read -r left right top bottom <<<"$(numbers _NET_FRAME_EXTENTS "$window")"
+  read -r area_x area_y area_w area_h _ <<<"$(numbers _NET_WORKAREA)"
+  ((x - left >= area_x && y - top >= area_y && x + w + right <= area_x + area_w &&
+    y + h + bottom <= area_y + area_h))
+}
+
 # Starts the program and waits for its window: longer than find_window's
 # 20 s, as on a busy machine (the suite of another release running beside)
 # Qt has been seen to take that long; what the program said, where it does
@@ -102,9 +113,15 @@ for case in "${cases[@]}"; do
     start_wm "$wm_name" "$folder"
     start_program
   fi
-  # Settled: the same place, size and frame for 0.5 s on end.
+  # Settled: the same place, size and frame for 0.5 s on end. A window to be
+  # fitted to the work area is then given up to 20 s more to be so: on a busy
+  # machine the program has been seen to fit the taskbar's room only after a
+  # settled half second (IceWM at 2 on 1920x1080, a release's suite beside).
   wait_until_settled 'echo "$(geometry_of "$window") / $(numbers _NET_FRAME_EXTENTS "$window")"' 0.5 20 ||
     true
+  own_size=""
+  [[ $ratio == 1.75 && $screen_h == 768 && $wm_name =~ ^(icewm|fluxbox)$ ]] && own_size=yes
+  [ -n "$own_size" ] || wait_for lies_within 20 || true
   read -r x y w h _ <<<"$(geometry_of "$window")"
   read -r left right top bottom <<<"$(numbers _NET_FRAME_EXTENTS "$window")"
   read -r area_x area_y area_w area_h _ <<<"$(numbers _NET_WORKAREA)"
@@ -119,7 +136,7 @@ for case in "${cases[@]}"; do
       "$(awk -v r="$ratio" -v w="$w" -v h="$h" \
         'BEGIN { print (w >= int(364 * r) - 4 && h >= int(420 * r) - 4) ? "scaled" : "not scaled" }')"
   fi
-  if [[ $ratio == 1.75 && $screen_h == 768 && $wm_name =~ ^(icewm|fluxbox)$ ]]; then
+  if [ -n "$own_size" ]; then
     # The window's own size, 735 device pixels high at 1.75, and the frame
     # are more than IceWM's work area (742 beside its taskbar, frame 23 or 24) or
     # Fluxbox's (748, frame 21) holds: no fit is asked, the window keeps it.
@@ -127,8 +144,7 @@ for case in "${cases[@]}"; do
       "$(awk -v w="$w" -v h="$h" 'BEGIN { print (w <= 637 && h <= 735) ? "own size" : "grown" }')"
   else
     check "$about: the window and its frame lie within the work area" within \
-      "$( ((x - left >= area_x && y - top >= area_y && x + w + right <= area_x + area_w &&
-        y + h + bottom <= area_y + area_h)) && echo within || echo "beyond it")"
+      "$(lies_within && echo within || echo "beyond it")"
   fi
 
   # Each row's amount box, by its right end (the amounts are aligned left).
@@ -171,12 +187,12 @@ for case in "${cases[@]}"; do
       give_up "$about: the panel's reservation did not reach the work area"
     wait_until_settled 'echo "$(geometry_of "$window") / $(numbers _NET_FRAME_EXTENTS "$window")"' 0.5 20 ||
       true
+    wait_for lies_within 20 || true
     read -r x y w h _ <<<"$(geometry_of "$window")"
     read -r area_x area_y area_w area_h _ <<<"$(numbers _NET_WORKAREA)"
     echo "$about, beside a panel: window $w x $h at $x, $y; work area ${area_w} x ${area_h} at $area_x, $area_y"
     check "$about: beside a panel that came later, the window and its frame lie within the work area" \
-      within "$( ((x - left >= area_x && y - top >= area_y && x + w + right <= area_x + area_w &&
-        y + h + bottom <= area_y + area_h)) && echo within || echo "beyond it")"
+      within "$(lies_within && echo within || echo "beyond it")"
   fi
   end_processes
 done
