@@ -115,8 +115,9 @@ for case in "${cases[@]}"; do
   fi
   # Settled: the same place, size and frame for 0.5 s on end. A window to be
   # fitted to the work area is then given up to 20 s more to be so: on a busy
-  # machine the program has been seen to fit the taskbar's room only after a
-  # settled half second (IceWM at 2 on 1920x1080, a release's suite beside).
+  # machine it has been seen still as tall as the work area, its title bar
+  # above it, after a settled half second (IceWM at 2 on 1920x1080, with a
+  # release's suite running beside).
   wait_until_settled 'echo "$(geometry_of "$window") / $(numbers _NET_FRAME_EXTENTS "$window")"' 0.5 20 ||
     true
   own_size=""
