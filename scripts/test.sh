@@ -42,8 +42,8 @@ for argument; do
     -h | --help)
       sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'
       echo "It installs those of the $(bash scripts/install-deps.sh --print all | wc -l) packages that" \
-        "scripts/install-deps.sh --print all lists that are missing (on a fresh Debian 12, about 200" \
-        "packages with what they depend on, 0.7 to 0.9 GB)."
+        "scripts/install-deps.sh --print all lists that are missing (on a fresh Debian 12, about 870" \
+        "packages with what they depend on, 2.4 GB)."
       usage
       exit 0
       ;;
